@@ -1,0 +1,20 @@
+#pragma once
+// The font value: what a grid, a cell or a page asks for. Names are code page 949 bytes, as the system
+// writes them ("굴림체"); mapping to an installed face happens where the font meets Qt.
+#include "Colour.h"
+
+#include <string>
+
+enum class TFontPitch { Default, Fixed, Variable };
+
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    int Size = 8; // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    TColor Color = clWindowText;
+    TFontPitch Pitch = TFontPitch::Default;
+
+    bool operator==(const TFont&) const = default;
+};
