@@ -21,8 +21,13 @@ function(ll_add_tests)
     get_filename_component(test_name ${test_source} NAME_WE)
     set(target ${folder}_${test_name})
     add_executable(${target} ${test_source})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${target} PRIVATE LL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    target_compile_definitions(${target} PRIVATE LL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+      LL_SAMPLE_ALIASES="${LL_SAMPLE_ALIASES}")
+    if(TARGET sample_database)
+      add_dependencies(${target} sample_database)
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${folder}."

@@ -40,5 +40,6 @@ constexpr TColor clBtnHighlight = SystemColour(20);
 constexpr TColor cl3DDkShadow = SystemColour(21);
 constexpr TColor cl3DLight = SystemColour(22);
 
-// The plain 0x00BBGGRR value of a colour, system colours looked up in the fixed classic palette.
+// The plain 0x00BBGGRR value of a colour. A negative value names a system colour by its low byte, as the
+// class library read it, looked up in the fixed classic palette (black beyond the table).
 std::int32_t ColorToRGB(TColor colour);

@@ -3,6 +3,8 @@
 // writes them ("굴림체"); mapping to an installed face happens where the font meets Qt.
 #include "Colour.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 enum class TFontPitch { Default, Fixed, Variable };
@@ -15,6 +17,10 @@ struct TFont {
     bool Underline = false;
     TColor Color = clWindowText;
     TFontPitch Pitch = TFontPitch::Default;
+
+    // Character height in pixels at a resolution, rounded as the platform did (at least 1 pixel;
+    // a negative size counts as its magnitude).
+    int PixelHeight(int pixelsPerInch) const { return std::max(1, (std::abs(Size) * pixelsPerInch + 36) / 72); }
 
     bool operator==(const TFont&) const = default;
 };

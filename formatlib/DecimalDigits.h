@@ -1,0 +1,27 @@
+#pragma once
+// Internal to the formatting library: a finite number as its 15 significant decimal digits, the form
+// every number text of the library is written from.
+
+#include <string_view>
+
+struct DecimalDigits {
+    char digits[16];  // significant digits, no trailing zeros
+    int count = 0;    // 0 for zero
+    int pointPos = 0; // value = 0.digits x 10^pointPos
+    bool negative = false;
+    bool exact = false; // the digits read back as the value itself
+
+    // Throws InvalidFloatOperationError for infinity or NaN.
+    explicit DecimalDigits(double value);
+    // The digits of TextToFloat(NumberText), read from the text itself where that gives the same
+    // digits. Throws NumberConversionError as TextToFloat.
+    explicit DecimalDigits(std::string_view numberText);
+};
+
+// Room for the plain text of any double: "-0." + 323 zeros + 15 digits.
+struct FloatTextBuffer {
+    char chars[352];
+};
+
+// The plain text of FloatToText written into Buffer; the view points into it.
+std::string_view WriteFloatText(const DecimalDigits& number, FloatTextBuffer& buffer);

@@ -1,0 +1,61 @@
+// Splitting a line into the caller's field slots; fields beyond the last slot are dropped.
+
+#include "ZuLib.h"
+
+namespace {
+
+// Stores Field in the next slot; false once every slot is taken.
+bool StoreField(std::span<std::string> parts, int& stored, std::string& field)
+{
+    if (static_cast<std::size_t>(stored) >= parts.size())
+        return false;
+    parts[stored++] = std::move(field);
+    field.clear();
+    return true;
+}
+
+void EmptyEverySlot(std::span<std::string> parts)
+{
+    for (std::string& part : parts)
+        part.clear();
+}
+
+} // namespace
+
+int SplitBySeparator(std::string_view s, std::string_view sep, std::span<std::string> parts)
+{
+    EmptyEverySlot(parts);
+    if (sep.size() != 1)
+        return 0;
+    int stored = 0;
+    std::string field;
+    for (char c : s) {
+        if (c != sep.front())
+            field += c;
+        else if (!StoreField(parts, stored, field))
+            return stored;
+    }
+    StoreField(parts, stored, field);
+    return stored;
+}
+
+int SplitCommaQuoted(std::string_view s, std::span<std::string> parts)
+{
+    EmptyEverySlot(parts);
+    int stored = 0;
+    std::string field;
+    bool quoted = false;
+    for (char c : s) {
+        if (c == '"' || c == '\'')
+            quoted = !quoted;
+        else if (c == ',' && !quoted) {
+            if (!StoreField(parts, stored, field))
+                return stored;
+        } else
+            field += c;
+    }
+    // The closing comma ends the last field; inside an open quote it would only join it.
+    if (!quoted || !field.empty())
+        StoreField(parts, stored, field);
+    return stored;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// An alias could not be found or connected, or a query could not be opened or read. The message
+// (code page 949) says which and why; the caller decides whether and how to show it.
+#include <stdexcept>
+
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,285 @@
+#include "PainterCanvas.h"
+
+#include "Codec.h"
+#include "Picture.h"
+#include "QtMapping.h"
+#include "Recording.h"
+
+#include <QImage>
+#include <QList>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+int DeviceResolution(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return device ? device->logicalDpiY() : kScreenPixelsPerInch;
+}
+
+QRect ToQRect(const TRect& rect)
+{
+    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+// "&x" underlines x, "&&" shows one '&'; a '&' at the end shows nothing.
+struct Mnemonic {
+    QString text;
+    qsizetype underlined = -1;
+};
+
+Mnemonic WithoutPrefixes(const QString& line)
+{
+    Mnemonic result;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('&')) {
+            if (++i == line.size())
+                break;
+            if (line[i] != QLatin1Char('&'))
+                result.underlined = result.text.size();
+        }
+        result.text += line[i];
+    }
+    return result;
+}
+
+// numerator / denominator rounded half away from zero; denominator > 0.
+int RoundedQuotient(int numerator, int denominator)
+{
+    return numerator >= 0 ? (2 * numerator + denominator) / (2 * denominator)
+                          : -((-2 * numerator + denominator) / (2 * denominator));
+}
+
+} // namespace
+
+PainterCanvas::PainterCanvas(QPainter& painter, int pixelsPerInch)
+    : painter_(painter), metrics_(pixelsPerInch > 0 ? pixelsPerInch : DeviceResolution(painter))
+{
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PainterCanvas::UsePen(const QColor& colour, int width)
+{
+    QPen pen(colour);
+    if (width <= 1) {
+        pen.setWidth(0); // cosmetic: one device pixel, also when a recording is played scaled
+    } else {
+        pen.setWidth(width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    painter_.setPen(pen);
+}
+
+void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to)
+{
+    // Rasterised here, in device pixels: Qt leaves out one end of a line whichever way it runs, the
+    // platform always the end point.
+    const QTransform& transform = painter_.worldTransform();
+    const QPoint a = transform.map(QPointF(from.X, from.Y)).toPoint();
+    const QPoint b = transform.map(QPointF(to.X, to.Y)).toPoint();
+    const int dx = b.x() - a.x();
+    const int dy = b.y() - a.y();
+    if (dx == 0 && dy == 0)
+        return;
+    painter_.save();
+    painter_.resetTransform();
+    if (dy == 0) {
+        painter_.fillRect(QRect(dx > 0 ? a.x() : b.x() + 1, a.y(), std::abs(dx), 1), colour);
+    } else if (dx == 0) {
+        painter_.fillRect(QRect(a.x(), dy > 0 ? a.y() : b.y() + 1, 1, std::abs(dy)), colour);
+    } else {
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        QList<QPoint> points;
+        points.reserve(steps);
+        for (int i = 0; i < steps; ++i)
+            points.append(QPoint(a.x() + RoundedQuotient(i * dx, steps), a.y() + RoundedQuotient(i * dy, steps)));
+        painter_.setPen(QPen(colour, 0));
+        painter_.drawPoints(points.data(), static_cast<int>(points.size()));
+    }
+    painter_.restore();
+}
+
+void PainterCanvas::DrawLine(TPoint from, TPoint to)
+{
+    if (Pen.Width <= 1) {
+        DrawThinLine(ToQColor(Pen.Color), from, to);
+        return;
+    }
+    UsePen(ToQColor(Pen.Color), Pen.Width);
+    painter_.drawLine(from.X, from.Y, to.X, to.Y);
+}
+
+void PainterCanvas::FillRect(const TRect& rect)
+{
+    if (!rect.IsEmpty())
+        painter_.fillRect(ToQRect(rect), ToQColor(Brush.Color));
+}
+
+void PainterCanvas::Rectangle(const TRect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    const int border = std::max(1, Pen.Width);
+    painter_.fillRect(ToQRect(rect), ToQColor(Pen.Color));
+    const TRect inside{rect.Left + border, rect.Top + border, rect.Right - border, rect.Bottom - border};
+    if (!inside.IsEmpty())
+        painter_.fillRect(ToQRect(inside), ToQColor(Brush.Color));
+}
+
+void PainterCanvas::DrawEdge(const TRect& rect, unsigned sides)
+{
+    if (rect.IsEmpty())
+        return;
+    const QColor light = ToQColor(clBtnHighlight);
+    const QColor shadow = ToQColor(clBtnShadow);
+    const int right = rect.Right - 1;
+    const int bottom = rect.Bottom - 1;
+    if (sides & EdgeTop)
+        DrawThinLine(light, {rect.Left, rect.Top}, {rect.Right, rect.Top});
+    if (sides & EdgeLeft)
+        DrawThinLine(light, {rect.Left, rect.Top}, {rect.Left, rect.Bottom});
+    if (sides & EdgeBottom)
+        DrawThinLine(shadow, {rect.Left, bottom}, {rect.Right, bottom});
+    if (sides & EdgeRight)
+        DrawThinLine(shadow, {right, rect.Top}, {right, rect.Bottom});
+}
+
+void PainterCanvas::DrawFocusRect(const TRect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    painter_.save();
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    // Every other pixel of the border, each once, so that a second call restores the pixels.
+    auto invert = [&](int x, int y) {
+        if (((x + y) & 1) == 0)
+            painter_.fillRect(x, y, 1, 1, Qt::white);
+    };
+    const int right = rect.Right - 1;
+    const int bottom = rect.Bottom - 1;
+    for (int x = rect.Left; x <= right; ++x) {
+        invert(x, rect.Top);
+        if (bottom > rect.Top)
+            invert(x, bottom);
+    }
+    for (int y = rect.Top + 1; y < bottom; ++y) {
+        invert(rect.Left, y);
+        if (right > rect.Left)
+            invert(right, y);
+    }
+    painter_.restore();
+}
+
+void PainterCanvas::Arc(const TRect& box, TPoint start, TPoint end)
+{
+    if (box.IsEmpty())
+        return;
+    // The box leaves out its right and bottom edges, as the platform's rectangles do.
+    const QRectF ellipse(box.Left, box.Top, box.Width() - 1, box.Height() - 1);
+    const double halfWidth = std::max(ellipse.width() / 2, 0.5);
+    const double halfHeight = std::max(ellipse.height() / 2, 0.5);
+    // Qt's angles run along the ellipse's own parameter; y grows downwards.
+    auto angle = [&](TPoint p) {
+        return std::atan2(-(p.Y - ellipse.center().y()) / halfHeight, (p.X - ellipse.center().x()) / halfWidth) * 180
+               / std::numbers::pi;
+    };
+    const double from = angle(start);
+    double span = angle(end) - from;
+    if (span <= 0)
+        span += 360;
+    UsePen(ToQColor(Pen.Color), Pen.Width);
+    painter_.drawArc(ellipse, static_cast<int>(std::lround(from * 16)), static_cast<int>(std::lround(span * 16)));
+}
+
+int PainterCanvas::DrawTextLine(int x, int y, const QString& text)
+{
+    const QFontMetrics& metrics = metrics_.QtMetrics(Font);
+    const int width = metrics.horizontalAdvance(text);
+    painter_.fillRect(QRect(x, y, width, metrics.height()), ToQColor(Brush.Color));
+    painter_.setFont(metrics_.QtFont(Font));
+    painter_.setPen(ToQColor(Font.Color));
+    painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+    return width;
+}
+
+void PainterCanvas::DrawOneLineText(TPoint at, std::string_view text, const TRect* clip)
+{
+    painter_.save();
+    if (clip)
+        painter_.setClipRect(ToQRect(*clip), Qt::IntersectClip);
+    DrawTextLine(at.X, at.Y, ToQString(text));
+    painter_.restore();
+}
+
+void PainterCanvas::DrawText(const TRect& rect, std::string_view text, TextAlign align)
+{
+    if (rect.IsEmpty())
+        return;
+    QString lines = ToQString(text);
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QFontMetrics& metrics = metrics_.QtMetrics(Font);
+
+    painter_.save();
+    painter_.setClipRect(ToQRect(rect), Qt::IntersectClip);
+    int y = rect.Top;
+    for (const QString& line : lines.split(QLatin1Char('\n'))) {
+        const Mnemonic shown = WithoutPrefixes(line);
+        const int width = metrics.horizontalAdvance(shown.text);
+        int x = rect.Left;
+        if (align == TextAlign::Center)
+            x += (rect.Width() - width) / 2;
+        else if (align == TextAlign::Right)
+            x = rect.Right - width;
+        DrawTextLine(x, y, shown.text);
+        if (shown.underlined >= 0) {
+            const int left = x + metrics.horizontalAdvance(shown.text.left(shown.underlined));
+            const int right = left + metrics.horizontalAdvance(shown.text.mid(shown.underlined, 1));
+            const int baseline = y + metrics.ascent() + 1;
+            DrawThinLine(ToQColor(Font.Color), {left, baseline}, {right, baseline});
+        }
+        y += metrics.height();
+    }
+    painter_.restore();
+}
+
+void PainterCanvas::StretchDraw(const TRect& rect, const Picture& picture)
+{
+    if (rect.IsEmpty() || picture.IsEmpty() || picture.Image().isNull())
+        return;
+    painter_.drawImage(ToQRect(rect), picture.Image());
+}
+
+void PainterCanvas::StretchDraw(const TRect& rect, const Recording& recording)
+{
+    if (rect.IsEmpty() || recording.Width() <= 0 || recording.Height() <= 0)
+        return;
+    // The recording plays through this canvas under a scaling transform, its fonts at its own
+    // resolution; the canvas's state is put back afterwards.
+    const TPen pen = Pen;
+    const TBrush brush = Brush;
+    const TFont font = Font;
+    const TPoint penPos = PenPos();
+    const QtTextMetrics metrics = metrics_;
+    metrics_ = QtTextMetrics(recording.PixelsPerInch());
+    painter_.save();
+    painter_.setClipRect(ToQRect(rect), Qt::IntersectClip);
+    painter_.translate(rect.Left, rect.Top);
+    painter_.scale(static_cast<double>(rect.Width()) / recording.Width(), static_cast<double>(rect.Height()) / recording.Height());
+
+    recording.Replay(*this);
+
+    painter_.restore();
+    metrics_ = metrics;
+    Pen = pen;
+    Brush = brush;
+    Font = font;
+    MoveTo(penPos.X, penPos.Y);
+}

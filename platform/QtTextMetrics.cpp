@@ -1,0 +1,44 @@
+#include "QtTextMetrics.h"
+
+#include "Codec.h"
+#include "QtMapping.h"
+
+namespace {
+
+// The colour is drawn with the pen, not part of the Qt font: a colour change keeps the prepared font.
+bool SameFace(const TFont& a, const TFont& b)
+{
+    return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline
+           && a.Pitch == b.Pitch;
+}
+
+} // namespace
+
+const QtTextMetrics::Prepared& QtTextMetrics::Prepare(const TFont& font) const
+{
+    if (!prepared_ || !SameFace(prepared_->font, font)) {
+        QFont qtFont = ToQFont(font, pixelsPerInch_);
+        prepared_.emplace(Prepared{font, qtFont, QFontMetrics(qtFont)});
+    }
+    return *prepared_;
+}
+
+const QFont& QtTextMetrics::QtFont(const TFont& font) const
+{
+    return Prepare(font).qtFont;
+}
+
+const QFontMetrics& QtTextMetrics::QtMetrics(const TFont& font) const
+{
+    return Prepare(font).metrics;
+}
+
+int QtTextMetrics::TextWidth(const TFont& font, std::string_view text) const
+{
+    return QtMetrics(font).horizontalAdvance(ToQString(OneLineText(text)));
+}
+
+int QtTextMetrics::TextHeight(const TFont& font, std::string_view) const
+{
+    return QtMetrics(font).height();
+}

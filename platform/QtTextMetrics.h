@@ -1,0 +1,34 @@
+#pragma once
+// Measurement with Qt's fonts (QFontMetrics), as the screen or a page at a resolution shows them.
+// Needs the Qt GUI application; not for use from several threads at once.
+#include "TextMetrics.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <optional>
+
+class QtTextMetrics : public TextMetrics {
+public:
+    explicit QtTextMetrics(int pixelsPerInch = kScreenPixelsPerInch) : pixelsPerInch_(pixelsPerInch) {}
+
+    int TextWidth(const TFont& font, std::string_view text) const override;
+    // The font's height (ascent and descent), whatever the text.
+    int TextHeight(const TFont& font, std::string_view text) const override;
+    int PixelsPerInch() const override { return pixelsPerInch_; }
+
+    // The Qt font and its metrics for a font at this resolution; the last font asked is kept ready.
+    const QFont& QtFont(const TFont& font) const;
+    const QFontMetrics& QtMetrics(const TFont& font) const;
+
+private:
+    struct Prepared {
+        TFont font;
+        QFont qtFont;
+        QFontMetrics metrics;
+    };
+    const Prepared& Prepare(const TFont& font) const;
+
+    int pixelsPerInch_;
+    mutable std::optional<Prepared> prepared_;
+};

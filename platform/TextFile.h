@@ -1,0 +1,19 @@
+#pragma once
+// Reading the system's text files. Lines come back as code page 949 bytes without their line ends.
+// A last line without a line end is a line; an empty file has no lines.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The whole file. Only regular files are opened (never a FIFO or a device, which could block or have
+// side effects). Throws FileError when the file is missing, not a regular file or cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& file);
+
+// Script and data files: CR LF or LF ends a line; a lone CR stays in the line.
+std::vector<std::string> SplitTextLines(std::string_view bytes);
+std::vector<std::string> ReadTextLines(const std::filesystem::path& file);
+
+// Grid files: CR LF or a lone CR ends a line; a lone LF stays in the line; byte 26 ends the file.
+std::vector<std::string> SplitGridLines(std::string_view bytes);
+std::vector<std::string> ReadGridLines(const std::filesystem::path& file);

@@ -1,0 +1,90 @@
+#include "ZuLib.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CalcExpression, ReducesByRankLeftToRightInnermostFirst)
+{
+    struct Case {
+        std::string expr;
+        double expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"2+3*4", 14},
+             {"(2+3)*4", 20},
+             {"10-3", 7},
+             {"8-2-1", 5},
+             {"8/2/2", 2},
+             {"-5*2", -10},
+             {"2*-3", -6},
+             {"(2+3)-1", 4},
+             {"(5)-(3)", 2},
+             {"5--3", 8},
+             {"((2))+1", 3},
+             {"2+3*4-6/3", 12},
+             {"1,250.00*3", 3750},
+             {"12.5%+1", 13.5},
+             {"1 000+1", 1001},
+             {" 7 + 1 ", 8},
+             {"1/3*3", 0.999999999999999},
+             {"(10 + -5)/2", 2.5},                  // a sign after blanks still follows the operator
+             {"10000000*100000000", 1e15},          // no exponent reaches the digits filter
+             {".+1", 1},
+         })
+        EXPECT_DOUBLE_EQ(CalcExpression(c.expr), c.expected) << c.expr;
+}
+
+TEST(CalcExpression, WithoutOperatorsConvertsTheWholeText)
+{
+    EXPECT_EQ(CalcExpression("1,250.00"), 1250);
+    EXPECT_EQ(CalcExpression("abc"), 0);
+    EXPECT_EQ(CalcExpression(""), 0);
+    EXPECT_EQ(CalcExpression("-5"), -5);
+}
+
+TEST(CalcExpression, IrreducibleExpressionsGiveZero)
+{
+    for (const char* expr : {"(1+2)(3+4)", "5+", "+5", "abc+def", "(", ")+", "*"})
+        EXPECT_EQ(CalcExpression(expr), 0) << expr;
+}
+
+TEST(CalcExpression, LongExpressionsHaveNoTokenLimit)
+{
+    std::string expr = "1";
+    for (int i = 1; i < 300; ++i)
+        expr += "+1";
+    EXPECT_EQ(CalcExpression(expr), 300);
+    EXPECT_EQ(CalcExpression(std::string(200, '(') + "2" + std::string(200, ')') + "*3"), 6);
+}
+
+TEST(CalcExpression, ArithmeticAndConversionErrorsReachTheCaller)
+{
+    EXPECT_THROW(CalcExpression("1/0"), DivisionByZeroError);
+    EXPECT_THROW(CalcExpression("1/(2-2)"), DivisionByZeroError);
+    EXPECT_THROW(CalcExpression("0/0"), InvalidFloatOperationError);
+    EXPECT_THROW(CalcExpression("1" + std::string(300, '0') + "*1" + std::string(300, '0')), InvalidFloatOperationError);
+    EXPECT_THROW(CalcExpression("--5+1"), NumberConversionError);
+    EXPECT_THROW(CalcExpression("-"), NumberConversionError);
+    EXPECT_THROW(CalcExpression("1.2.3+1"), NumberConversionError);
+}
+
+TEST(EvalTokens, OnePassDoesOneOperation)
+{
+    std::vector<std::string> tokens{"2", "+", "3", "*", "4", "="};
+    EvalTokens(tokens, 0, 5, -1);
+    EXPECT_EQ(tokens, (std::vector<std::string>{"2", "+", "?", "?", "12", "="}));
+
+    tokens = {"(", "2", "+", "3", ")", "*", "4", "="};
+    EvalTokens(tokens, 0, 7, -1);
+    EXPECT_EQ(tokens, (std::vector<std::string>{"?", "?", "?", "5", "?", "*", "4", "="}));
+}
+
+TEST(EvalTokens, ListWithoutClosingMarkBecomesError)
+{
+    std::vector<std::string> tokens{"1", "+", "2"};
+    EvalTokens(tokens, 0, 2, -1);
+    EXPECT_EQ(tokens[0], "ERROR");
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "ZuLib.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(NumberText, BothReadingsOfTheSameTexts)
+{
+    struct Case {
+        std::string input, numericChars, numberText;
+        int asInt;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"", "0", "0", 0},
+             {"abc", "0", ".0", 0},
+             {"-12.5", "-12.5", "-12.5", -12},
+             {"12-34", "12-34", "1234.0", 1234},
+             {" 1,234 ", "1234", "1234.0", 1234},
+             {"x-5", "-5", "-5.0", -5},
+             {"--5", "--5", "-5.0", -5},
+             {"2003-01-05", "2003-01-05", "20030105.0", 20030105},
+             {"  \t ", "0", "0", 0},
+             {"3.99", "3.99", "3.99", 3},
+             {"-3.99", "-3.99", "-3.99", -3},
+             {"4294967296", "4294967296", "4294967296.0", 0},       // only the low 32 bits remain
+             {"2147483648", "2147483648", "2147483648.0", -2147483647 - 1},
+         }) {
+        EXPECT_EQ(NumericChars(c.input), c.numericChars) << c.input;
+        EXPECT_EQ(NumberText(c.input), c.numberText) << c.input;
+        EXPECT_EQ(NumTextToInt(c.input), c.asInt) << c.input;
+    }
+}
+
+TEST(NumberText, BufferHoldsSixtyCharacters)
+{
+    const std::string seventyDigits(70, '7');
+    EXPECT_EQ(NumberText(seventyDigits), std::string(60, '7'));
+    EXPECT_EQ(NumberText("-" + seventyDigits), "-" + std::string(59, '7'));
+    EXPECT_EQ(NumberText(std::string(59, '7')), std::string(59, '7') + ".");
+    EXPECT_EQ(NumberText(std::string(58, '7')), std::string(58, '7') + ".0");
+}
+
+TEST(NumTextToInt, FailsOnTwoDotsAndBeyondSixtyFourBits)
+{
+    EXPECT_THROW(NumTextToInt("1.2.3"), NumberConversionError);
+    EXPECT_THROW(NumTextToInt(std::string(70, '7')), InvalidFloatOperationError);
+}
+
+TEST(VarToNumber, ReadsThroughTheDigitsFilter)
+{
+    struct Case {
+        Variant value;
+        double expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"", 0}, {"abc", 0}, {".", 0}, {Variant(), 0}, {"1,250.00", 1250}, {"x-5", -5},
+             {1234.5, 1234.5}, {1.0 / 3, 0.333333333333333}, {"5.", 5}, {".5", 0.5},
+         })
+        EXPECT_EQ(VarToNumber(c.value), c.expected) << c.value.toText();
+}
+
+TEST(VarToNumber, RaisesTheConversionErrorWithTheFilteredText)
+{
+    for (const char* text : {"-", "1.2.3", "12-34", "--5"})
+        EXPECT_THROW(VarToNumber(text), NumberConversionError) << text;
+    try {
+        VarToNumber("on 2003-01-05");
+        FAIL();
+    } catch (const NumberConversionError& error) {
+        EXPECT_STREQ(error.what(), "'2003-01-05' is not a valid floating point value");
+    }
+}
+
+TEST(TextToFloat, AcceptsExactlyPlainNumberTexts)
+{
+    EXPECT_EQ(TextToFloat(" 5 "), 5);
+    EXPECT_EQ(TextToFloat("-.5"), -0.5);
+    EXPECT_EQ(TextToFloat("+5"), 5);
+    EXPECT_EQ(TextToFloat("."), 0);
+    EXPECT_EQ(TextToFloat("0." + std::string(400, '0') + "1"), 0);
+    for (const std::string& text : {std::string(""), std::string("-"), std::string("1e5"), std::string("1 5"),
+                                    std::string("0x10"), std::string("inf"), "1" + std::string(400, '0')})
+        EXPECT_THROW(TextToFloat(text), NumberConversionError) << text;
+}
+
+TEST(FloatToText, PlainDecimalWithFifteenDigitsAndNoExponent)
+{
+    struct Case {
+        double value;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, "0"}, {-0.0, "0"}, {1234567.891, "1234567.891"}, {-12.5, "-12.5"}, {0.1 + 0.2, "0.3"},
+             {1.0 / 3, "0.333333333333333"}, {1e15, "1000000000000000"},
+             {123456789012345678.0, "123456789012346000"}, {1e-20, "0.00000000000000000001"},
+             {1234.5678, "1234.5678"}, {123456789.12345679, "123456789.123457"},
+             // Shortest texts of 16 digits ending in 5: the double itself decides the direction.
+             {324269040686.7125, "324269040686.713"}, {639873865188.7975, "639873865188.797"},
+             {5e-324, "0." + std::string(323, '0') + "494065645841247"},
+         }) {
+        EXPECT_EQ(FloatToText(c.value), c.expected);
+        // Within the fixed-point range the number and its text show alike under a numeric mask.
+        if (std::fabs(c.value) < 1e14) {
+            EXPECT_EQ(FormatByMask(c.value, "9#,###.####"), FormatByMask(c.expected, "9#,###.####")) << c.expected;
+        }
+    }
+    EXPECT_THROW(FloatToText(std::numeric_limits<double>::infinity()), InvalidFloatOperationError);
+    EXPECT_THROW(FloatToText(std::numeric_limits<double>::quiet_NaN()), InvalidFloatOperationError);
+}
+
+} // namespace

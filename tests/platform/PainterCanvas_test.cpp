@@ -1,0 +1,257 @@
+#include "PainterCanvas.h"
+
+#include "FixedTextMetrics.h"
+#include "GuiApplication.h"
+#include "Picture.h"
+#include "QtMapping.h"
+#include "Recording.h"
+#include "RecordingCanvas.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+
+QImage Paint(const std::function<void(PainterCanvas&)>& draw, int width = 240, int height = 120)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(kWhite);
+    QPainter painter(&image);
+    PainterCanvas canvas(painter, 96);
+    draw(canvas);
+    return image;
+}
+
+QColor At(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+TFont GulimChe()
+{
+    TFont font;
+    font.Name = "\xB1\xBC\xB8\xB2\xC3\xBC";
+    font.Size = 9;
+    return font;
+}
+
+TEST(PainterCanvas, LinesLeaveOutTheirEndPoint)
+{
+    const struct {
+        TPoint from;
+        TPoint to;
+        TPoint lastDrawn;
+    } cases[] = {
+        {{10, 10}, {20, 10}, {19, 10}},
+        {{30, 10}, {30, 20}, {30, 19}},
+        {{20, 30}, {10, 30}, {11, 30}},
+        {{40, 40}, {50, 44}, {49, 44}},
+        {{50, 44}, {40, 40}, {41, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.X << "," << c.to.Y);
+        const QImage image = Paint([&](PainterCanvas& canvas) {
+            canvas.MoveTo(c.from.X, c.from.Y);
+            canvas.LineTo(c.to.X, c.to.Y);
+            EXPECT_EQ(canvas.PenPos(), c.to);
+        });
+        EXPECT_EQ(At(image, c.from.X, c.from.Y), kBlack);
+        EXPECT_EQ(At(image, c.lastDrawn.X, c.lastDrawn.Y), kBlack);
+        EXPECT_EQ(At(image, c.to.X, c.to.Y), kWhite);
+    }
+    const QImage dot = Paint([](PainterCanvas& canvas) {
+        canvas.MoveTo(5, 5);
+        canvas.LineTo(5, 5);
+    });
+    EXPECT_EQ(At(dot, 5, 5), kWhite);
+}
+
+TEST(PainterCanvas, FillsAndRectanglesStopBeforeRightAndBottom)
+{
+    const QImage image = Paint([](PainterCanvas& canvas) {
+        canvas.Brush.Color = clRed;
+        canvas.FillRect({10, 10, 20, 20});
+        canvas.Brush.Color = clYellow;
+        canvas.Rectangle({30, 10, 40, 20});
+        canvas.Pen.Width = 3;
+        canvas.Rectangle({50, 10, 70, 30});
+    });
+    const QColor red(255, 0, 0), yellow(255, 255, 0);
+    EXPECT_EQ(At(image, 10, 10), red);
+    EXPECT_EQ(At(image, 19, 19), red);
+    EXPECT_EQ(At(image, 20, 15), kWhite);
+    EXPECT_EQ(At(image, 15, 20), kWhite);
+
+    EXPECT_EQ(At(image, 30, 15), kBlack); // the border lies inside
+    EXPECT_EQ(At(image, 39, 15), kBlack);
+    EXPECT_EQ(At(image, 35, 19), kBlack);
+    EXPECT_EQ(At(image, 35, 15), yellow);
+    EXPECT_EQ(At(image, 40, 15), kWhite);
+
+    EXPECT_EQ(At(image, 52, 20), kBlack);
+    EXPECT_EQ(At(image, 53, 20), yellow);
+    EXPECT_EQ(At(image, 69, 29), kBlack);
+}
+
+TEST(PainterCanvas, TextStandsOpaqueOnTheBrushFromItsTopLeftCorner)
+{
+    int width = 0, height = 0;
+    const QImage image = Paint([&](PainterCanvas& canvas) {
+        canvas.Font = GulimChe();
+        canvas.Brush.Color = clLime;
+        width = canvas.TextWidth("  ");
+        height = canvas.TextHeight("  ");
+        canvas.TextOut(10, 20, "  ");
+        canvas.TextOutClipped({10, 60, 13, 100}, 10, 60, "  ");
+        canvas.Brush.Color = clWhite;
+        canvas.TextOut(10, 90, "\xB0\xA1"); // a glyph in the font colour
+    });
+    const QColor lime(0, 255, 0);
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(At(image, 10, 20), lime);
+    EXPECT_EQ(At(image, 10 + width - 1, 20 + height - 1), lime);
+    EXPECT_EQ(At(image, 10 + width, 20), kWhite);
+    EXPECT_EQ(At(image, 10, 20 + height), kWhite);
+    EXPECT_EQ(At(image, 12, 60), lime);
+    EXPECT_EQ(At(image, 13, 60), kWhite); // clipped
+
+    int darkest = 255;
+    for (int y = 90; y < 90 + height; ++y)
+        for (int x = 10; x < 10 + width; ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    EXPECT_LT(darkest, 100);
+}
+
+TEST(PainterCanvas, RaisedEdgeIsLightAboveAndLeftAndDarkBelowAndRight)
+{
+    const QImage image = Paint([](PainterCanvas& canvas) {
+        canvas.Brush.Color = clBtnFace;
+        canvas.FillRect({0, 0, 60, 60});
+        canvas.DrawEdge({10, 10, 30, 30}, EdgeAll);
+        canvas.DrawEdge({40, 10, 50, 30}, EdgeRight);
+    });
+    const QColor face = ToQColor(clBtnFace), light = ToQColor(clBtnHighlight), shadow = ToQColor(clBtnShadow);
+    EXPECT_EQ(At(image, 20, 10), light);
+    EXPECT_EQ(At(image, 10, 20), light);
+    EXPECT_EQ(At(image, 20, 29), shadow);
+    EXPECT_EQ(At(image, 29, 20), shadow);
+    EXPECT_EQ(At(image, 29, 10), shadow); // bottom and right are drawn last
+    EXPECT_EQ(At(image, 10, 29), shadow);
+    EXPECT_EQ(At(image, 20, 20), face);
+    EXPECT_EQ(At(image, 30, 20), face);
+    EXPECT_EQ(At(image, 49, 20), shadow);
+    EXPECT_EQ(At(image, 40, 20), face);
+}
+
+TEST(PainterCanvas, FocusRectangleInvertsAndDrawingItTwiceRemovesIt)
+{
+    const QImage once = Paint([](PainterCanvas& canvas) { canvas.DrawFocusRect({10, 10, 20, 20}); });
+    EXPECT_EQ(At(once, 10, 10), kBlack);
+    EXPECT_EQ(At(once, 11, 10), kWhite);
+    EXPECT_EQ(At(once, 15, 15), kWhite);
+    const QImage twice = Paint([](PainterCanvas& canvas) {
+        canvas.DrawFocusRect({10, 10, 20, 20});
+        canvas.DrawFocusRect({10, 10, 20, 20});
+    });
+    EXPECT_EQ(At(twice, 10, 10), kWhite);
+    EXPECT_EQ(At(twice, 12, 19), kWhite);
+}
+
+TEST(PainterCanvas, ArcWithOneRayDrawsTheWholeEllipse)
+{
+    const QImage image = Paint([](PainterCanvas& canvas) { canvas.Arc({10, 10, 51, 31}, {10, 10}, {10, 10}); });
+    EXPECT_EQ(At(image, 30, 10), kBlack);
+    EXPECT_EQ(At(image, 30, 30), kBlack);
+    EXPECT_EQ(At(image, 10, 20), kBlack);
+    EXPECT_EQ(At(image, 50, 20), kBlack);
+    EXPECT_EQ(At(image, 30, 20), kWhite);
+}
+
+TEST(PainterCanvas, RectangleTextStartsLinesAndIsClipped)
+{
+    int width = 0, height = 0;
+    const QImage image = Paint([&](PainterCanvas& canvas) {
+        canvas.Font = GulimChe();
+        canvas.Brush.Color = clLime;
+        width = canvas.TextWidth(" ");
+        height = canvas.TextHeight(" ");
+        canvas.DrawText({0, 0, 100, 100}, " \r\n \r ", TextAlign::Left);
+        canvas.DrawText({100, 0, 200, 100}, " ", TextAlign::Center);
+        canvas.DrawText({0, 110, 2, 120}, "&&&&", TextAlign::Right);
+    });
+    const QColor lime(0, 255, 0);
+    EXPECT_EQ(At(image, 0, 0), lime);
+    EXPECT_EQ(At(image, 0, height), lime);
+    EXPECT_EQ(At(image, 0, 2 * height), lime);
+    EXPECT_EQ(At(image, 0, 3 * height), kWhite);
+    EXPECT_EQ(At(image, 100 + (100 - width) / 2, 0), lime);
+    EXPECT_EQ(At(image, 100 + (100 - width) / 2 - 1, 0), kWhite);
+    EXPECT_EQ(At(image, 2, 110), kWhite); // clipped to the rectangle
+}
+
+Picture TwoColourPicture()
+{
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixelColor(0, 0, Qt::red);
+    image.setPixelColor(1, 0, Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return Picture(bytes.toStdString());
+}
+
+TEST(PainterCanvas, StretchesPicturesOverTheRectangle)
+{
+    const Picture picture = TwoColourPicture();
+    ASSERT_EQ(picture.Width(), 2);
+    const QImage image = Paint([&](PainterCanvas& canvas) {
+        canvas.StretchDraw({0, 0, 40, 20}, picture);
+        canvas.StretchDraw({50, 0, 90, 20}, Picture("no image"));
+    });
+    EXPECT_EQ(At(image, 5, 5), QColor(255, 0, 0));
+    EXPECT_EQ(At(image, 35, 19), QColor(0, 0, 255));
+    EXPECT_EQ(At(image, 40, 5), kWhite);
+    EXPECT_EQ(At(image, 60, 5), kWhite);
+}
+
+TEST(PainterCanvas, PlaysARecordingScaledIntoARectangle)
+{
+    const FixedTextMetrics printer(600);
+    RecordingCanvas page(1200, 600, printer);
+    page.Brush.Color = clLime;
+    page.FillRect({-600, -600, 1800, 1200}); // beyond the page: clipped to it
+    page.Brush.Color = clRed;
+    page.FillRect({0, 0, 600, 300});
+    page.MoveTo(0, 588);
+    page.LineTo(1200, 588); // a one-pixel line stays visible at a sixth of its size
+    page.Font = GulimChe();
+    page.Brush.Color = clBlue;
+    page.TextOut(600, 300, " ");
+    const Recording recording = page.TakeRecording();
+
+    TBrush brushAfter;
+    const QImage image = Paint([&](PainterCanvas& canvas) {
+        canvas.Brush.Color = clYellow;
+        canvas.StretchDraw({10, 10, 210, 110}, recording);
+        brushAfter = canvas.Brush;
+    });
+    EXPECT_EQ(brushAfter.Color, clYellow);
+    EXPECT_EQ(At(image, 10, 10), QColor(255, 0, 0));
+    EXPECT_EQ(At(image, 109, 59), QColor(255, 0, 0));
+    EXPECT_EQ(At(image, 110, 30), QColor(0, 255, 0));
+    EXPECT_EQ(At(image, 9, 9), kWhite);
+    EXPECT_EQ(At(image, 210, 50), kWhite);
+    EXPECT_EQ(At(image, 111, 61), QColor(0, 0, 255)); // text background at the scaled place
+    EXPECT_EQ(At(image, 150, 108), kBlack);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "TextFile.h"
+
+#include "FileError.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+struct SplitCase {
+    std::string bytes;
+    Lines lines;
+};
+
+TEST(SplitTextLines, EndsLinesAtCrLfOrLf)
+{
+    const SplitCase cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"\n", {""}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\rb\n", {"a\rb"}},      // a lone CR stays
+        {"a\r", {"a\r"}},
+        {"a\r\r\nb", {"a\r", "b"}},
+        {"a\x1A" "b\n", {"a\x1A" "b"}}, // byte 26 is text here
+        {"\xB0\xA1^x\r\n", {"\xB0\xA1^x"}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(SplitTextLines(c.bytes), c.lines);
+    }
+}
+
+TEST(SplitGridLines, EndsLinesAtCrLfOrLoneCrAndStopsAtByte26)
+{
+    const SplitCase cases[] = {
+        {"", {}},
+        {"a^b^\r\n", {"a^b^"}},
+        {"a\rb\r\n", {"a", "b"}},
+        {"a\nb\r\n", {"a\nb"}},    // a lone LF stays in the cell
+        {"\n\r\n", {"\n"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\r", {"a"}},
+        {"a\r\n\x1A" "b\r\n", {"a"}},
+        {"a\x1A" "b", {"a"}},
+        {"\x1A", {}},
+        {"a\r\n\0b\r\n"s, {"a", "\0b"s}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(SplitGridLines(c.bytes), c.lines);
+    }
+}
+
+class TextFileOnDisk : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "textfile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path Write(const std::string& name, const std::string& bytes)
+    {
+        const auto file = folder_ / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(TextFileOnDisk, ReadsBothKindsOfFile)
+{
+    const auto file = Write("mixed.txt", "<TITLE>,\xB0\xA1\r\nx\ry\nz\x1A" "tail");
+    EXPECT_EQ(ReadTextLines(file), (Lines{"<TITLE>,\xB0\xA1", "x\ry", "z\x1A" "tail"}));
+    EXPECT_EQ(ReadGridLines(file), (Lines{"<TITLE>,\xB0\xA1", "x", "y\nz"}));
+}
+
+TEST_F(TextFileOnDisk, RefusesWhatIsNoReadableRegularFile)
+{
+    const auto fifo = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THAT([&] { ReadTextLines(fifo); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("not a regular file")));
+    EXPECT_THAT([&] { ReadGridLines(folder_); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("not a regular file")));
+    EXPECT_THAT([&] { ReadFileBytes(folder_ / "missing.txt"); },
+                testing::ThrowsMessage<FileError>(testing::AllOf(testing::HasSubstr("missing.txt"), testing::HasSubstr("file not found"))));
+    EXPECT_THAT([&] { ReadFileBytes("/dev/zero"); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("not a regular file")));
+
+    if (::geteuid() != 0) { // root reads anything
+        const auto locked = Write("locked.txt", "x");
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        EXPECT_THAT([&] { ReadFileBytes(locked); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("access denied")));
+    }
+}
+
+} // namespace
