@@ -1,0 +1,162 @@
+// TZuStringGrid: rows taken in from records and texts, and the computed columns.
+#include "ZuStringGrid.h"
+
+#include "CellText.h"
+#include "ZuLib.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+// A formatted value as a cell keeps it: without trailing blanks.
+std::string CellTextOf(std::string formatted)
+{
+    formatted.resize(TrimRightBlanks(formatted).size());
+    return formatted;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The formula with each "%k" replaced by the trimmed text of cells[k], in one pass: a reference names
+// the highest existing column its digits spell ("%12" is column 12, not column 1 and a "2"), and a
+// "%k" that a cell text brings in stays as it is.
+std::string SubstituteReferences(std::string_view formula, const std::vector<std::string>& cells)
+{
+    std::string expression;
+    std::size_t i = 0;
+    while (i < formula.size()) {
+        if (formula[i] == '%') {
+            std::size_t digitsEnd = i + 1;
+            while (digitsEnd < formula.size() && IsDigit(formula[digitsEnd]))
+                ++digitsEnd;
+            bool replaced = false;
+            for (std::size_t end = digitsEnd; end > i + 1 && !replaced; --end) {
+                const std::string_view digits = formula.substr(i + 1, end - i - 1);
+                if (digits.size() > 1 && digits.front() == '0')
+                    continue; // a column number is written without leading zeros
+                int col = 0;
+                const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), col);
+                if (error != std::errc() || static_cast<std::size_t>(col) >= cells.size())
+                    continue;
+                expression += TrimBlanks(cells[col]);
+                i = end;
+                replaced = true;
+            }
+            if (replaced)
+                continue;
+        }
+        expression += formula[i];
+        ++i;
+    }
+    return expression;
+}
+
+} // namespace
+
+// The intake fills a copy of the row, evaluates the computed columns on it and writes it once: a value
+// or formula that fails leaves the row as it was.
+int TZuStringGrid::AddTextRow(int Row, std::span<const std::string> Values, int LastCol)
+{
+    SetRowAttr(Row, {});
+    const long long lastValue = static_cast<long long>(Values.size()) - 1;
+    const int last = static_cast<int>(std::min<long long>({LastCol, ColCount() - 1LL, lastValue}));
+    std::vector<std::string> cells = RowTexts(Row);
+    for (int c = 0; c <= last; ++c)
+        cells[c] = CellTextOf(FormatByMask(Values[c], MaskOf(c)));
+    EvaluateFormulas(cells);
+    WriteRow(Row, cells);
+    return FinishRow(Row);
+}
+
+int TZuStringGrid::AddFieldsRow(int Row, std::span<const FieldDescription> Fields, std::span<const FieldValue> Values)
+{
+    SetRowAttr(Row, {});
+    const int count = static_cast<int>(std::min({Fields.size(), Values.size(), static_cast<std::size_t>(ColCount())}));
+    std::vector<std::string> cells = RowTexts(Row);
+    int height = RowHeights(Row);
+    for (int i = 0; i < count; ++i) {
+        const std::string& text = Values[i].Text;
+        switch (Fields[i].DataType) {
+        case TFieldType::ftGraphic:
+            cells[i] = "[ftGraphic]";
+            break;
+        case TFieldType::ftMemo:
+        case TFieldType::ftFmtMemo: {
+            const std::string wrapped = WrapWords(text, static_cast<int>(MaskOf(i).size()));
+            const int lines = CountOccurrences(wrapped, "\r") + 1;
+            cells[i] = "[ftMemo]\r" + wrapped;
+            const double memoHeight = (CanvasTextHeight("Yy") + 1) * static_cast<double>(lines) * 1.01;
+            height = std::max(height, static_cast<int>(memoHeight));
+            break;
+        }
+        default:
+            cells[i] = CellTextOf(FormatByMask(ReplaceAllText(text, "^", "\r"), MaskOf(i)));
+            break;
+        }
+    }
+    EvaluateFormulas(cells);
+    WriteRow(Row, cells);
+    for (int i = 0; i < count; ++i)
+        if (Fields[i].DataType == TFieldType::ftGraphic)
+            AddRowGraphic(Row, i, Picture(Values[i].Picture));
+    if (height != RowHeights(Row))
+        SetRowHeights(Row, height);
+    return FinishRow(Row);
+}
+
+int TZuStringGrid::FinishRow(int Row)
+{
+    if (TotalsOn)
+        Row = AccumulateRow(Row);
+    return Row + 1;
+}
+
+void TZuStringGrid::AddRowGraphic(int Row, int Col, Picture Image)
+{
+    if (Row < 0 || Row >= RowCount())
+        throw EInvalidGridOperation("Grid index out of range");
+    if (!IsColumn(Col))
+        return;
+    if (Images.size() <= static_cast<std::size_t>(Row))
+        Images.resize(Row + 1);
+    auto& pictures = Images[Row];
+    const auto same = std::ranges::find(pictures, Col, &CellImage::Col);
+    if (same != pictures.end())
+        same->Image = std::move(Image);
+    else
+        pictures.push_back({Col, std::move(Image)});
+}
+
+const Picture* TZuStringGrid::CellPicture(int Col, int Row) const
+{
+    if (Row < 0 || static_cast<std::size_t>(Row) >= Images.size())
+        return nullptr;
+    const auto& pictures = Images[Row];
+    const auto found = std::ranges::find(pictures, Col, &CellImage::Col);
+    return found != pictures.end() ? &found->Image : nullptr;
+}
+
+void TZuStringGrid::CalcRowFormulas(int Row)
+{
+    if (!HasFormulas)
+        return;
+    std::vector<std::string> cells = RowTexts(Row);
+    EvaluateFormulas(cells);
+    WriteRow(Row, cells);
+}
+
+// cells holds one text a column. Left to right: a formula sees the new value of a computed column to
+// its left and the intake's text of one to its right.
+void TZuStringGrid::EvaluateFormulas(std::vector<std::string>& cells) const
+{
+    if (!HasFormulas)
+        return;
+    const std::size_t columns = std::min(ColHasFormula.size(), cells.size());
+    for (std::size_t a = 0; a < columns; ++a) {
+        if (ColHasFormula[a] != 1)
+            continue;
+        const double value = CalcExpression(SubstituteReferences(ColFormulas[a], cells));
+        cells[a] = CellTextOf(FormatByMask(value, MaskOf(static_cast<int>(a))));
+    }
+}

@@ -1,0 +1,181 @@
+#include "ThreadQuery.h"
+
+#include "MainThreadHandOver.h"
+#include "ZuStringGrid.h"
+
+#include <algorithm>
+
+namespace {
+
+// The row count grows in steps so that the grid is not resized for every record.
+constexpr int FirstRowStep = 10000;
+constexpr int NextRowStep = 1000;
+// The grid is repainted once during the fetch, after this record, so that the first rows show early.
+constexpr int FirstRepaintRecord = 50;
+// Records travel to the main thread in batches; the first batch ends with the record of the repaint.
+constexpr int BatchRecords = 512;
+
+bool EndsBatch(int recordsRead) { return recordsRead == FirstRepaintRecord || recordsRead % BatchRecords == 0; }
+
+} // namespace
+
+TThreadQuery::TThreadQuery(std::string SQL, std::string DatabaseName, TZuStringGrid& Grid, int FirstRow,
+                           TQueryOpener Opener)
+    : SQL(std::move(SQL))
+    , DatabaseName(std::move(DatabaseName))
+    , Grid(Grid)
+    , FirstRow(FirstRow)
+    , opener_(std::move(Opener))
+    , handOver_(std::make_shared<MainThreadHandOver>([&Grid] { Grid.RunQueryHandOvers(); }))
+{
+}
+
+TThreadQuery::~TThreadQuery()
+{
+    handOver_->Close();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TThreadQuery::Start()
+{
+    thread_ = std::thread([this] {
+        Execute();
+        // The query and its connection belong to this thread and go before the notice.
+        query_.reset();
+        handOver_->PassLast([this] {
+            if (OnTerminate)
+                OnTerminate(*this);
+        });
+    });
+}
+
+bool TThreadQuery::RunHandOvers() { return handOver_->RunPending(); }
+
+void TThreadQuery::WaitFor() { handOver_->RunUntilLast(); }
+
+std::exception_ptr TThreadQuery::FatalException() const { return handOver_->Error(); }
+
+bool TThreadQuery::Pass(std::function<void()> step, bool waitForIt) { return handOver_->Pass(std::move(step), waitForIt); }
+
+void TThreadQuery::Execute()
+{
+    Record first;
+    bool hasRecord = false;
+    try {
+        query_ = opener_(DatabaseName, SQL);
+        // Engines that fail on the first record fail while opening; reading it belongs to the opening.
+        hasRecord = query_->Next();
+        if (hasRecord)
+            first = query_->CurrentRecord();
+    } catch (...) {
+        // The alias cannot be connected or the query not opened: the query ends without a message.
+        return;
+    }
+    fields_ = query_->Fields();
+
+    // The worker waits for each of these steps, so they may use its locals.
+    const bool columnsBuilt = Pass(
+        [this, &first] {
+            if (Grid.HeaderCount < 1)
+                Grid.SetupDefaultColumns(fields_, first);
+        },
+        true);
+    if (columnsBuilt && hasRecord)
+        FillGrid(std::move(first));
+}
+
+void TThreadQuery::FillGrid(Record first)
+{
+    if (terminated_)
+        return;
+    const bool started = Pass(
+        [this] {
+            Grid.SetRedraw(false);
+            row_ = FirstRow;
+            Grid.SetRowCount(Grid.RowCount() + FirstRowStep);
+        },
+        true);
+    if (!started)
+        return;
+
+    // While the main thread takes a batch in, the worker reads the next one.
+    std::vector<Record> batch;
+    Record current = std::move(first);
+    int read = 0;
+    bool more = true;
+    std::exception_ptr readError;
+    while (more) {
+        batch.push_back(std::move(current));
+        ++read;
+        try {
+            more = query_->Next();
+            if (more)
+                current = query_->CurrentRecord();
+        } catch (...) {
+            readError = std::current_exception();
+            more = false;
+        }
+        if (!more || EndsBatch(read)) {
+            if (!Pass([this, records = std::move(batch)] { TakeIn(records); }, false))
+                return;
+            batch.clear();
+        }
+    }
+
+    if (readError) {
+        Pass(
+            [this, readError] {
+                EndFetchAtFailure();
+                std::rethrow_exception(readError);
+            },
+            true);
+        return;
+    }
+    const bool finished = Pass(
+        [this] {
+            Grid.SetRowCount(row_);
+            Grid.SetRedraw(true);
+            Grid.Refresh();
+        },
+        true);
+    if (!finished)
+        return;
+    query_.reset();
+    Pass(
+        [this] {
+            if (Grid.TotalsOn)
+                Grid.WriteFinalTotals(Grid.RowCount());
+            Grid.Refresh();
+        },
+        true);
+}
+
+void TThreadQuery::TakeIn(const std::vector<Record>& records)
+{
+    try {
+        for (const Record& values : records) {
+            row_ = Grid.AddFieldsRow(row_, fields_, values);
+            if (row_ > Grid.RowCount() - 1)
+                Grid.SetRowCount(Grid.RowCount() + NextRowStep);
+            if (++taken_ == FirstRepaintRecord) {
+                Grid.SetRedraw(true);
+                Grid.Refresh();
+                Grid.SetRedraw(false);
+            }
+        }
+    } catch (...) {
+        EndFetchAtFailure();
+        throw;
+    }
+}
+
+// The fetch ends at the record that failed, leaving no half row: the rows taken in before it stay
+// (the grid keeps at least one data row) and are shown; no final totals follow.
+void TThreadQuery::EndFetchAtFailure()
+{
+    Grid.ClearRow(row_);
+    Grid.SetRowCount(std::max(row_, FirstRow + 1));
+    Grid.SetRedraw(true);
+    Grid.Refresh();
+}

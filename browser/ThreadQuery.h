@@ -1,0 +1,76 @@
+#pragma once
+// Module ZuStringGrid: the query worker. TThreadQuery runs one SQL text on a thread of its own and fills
+// a grid with the result: it opens the query there (the connection belongs to that thread), builds the
+// grid's default columns when the script gave no headers, and hands each record, copied into plain
+// values, to the main thread, which takes it into the grid. Every step that touches the grid runs on
+// the main thread (MainThreadHandOver); the worker never touches the grid itself.
+#include "RecordSource.h"
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class MainThreadHandOver;
+class TZuStringGrid;
+class TThreadQuery;
+
+// Opens a query on the calling thread (the worker's) for a database alias and an SQL text; throws when
+// it cannot connect or open. The system's is OpenAliasQuery; tests give record sources of their own.
+using TQueryOpener = std::function<std::unique_ptr<RecordSource>(const std::string& DatabaseName, const std::string& SQL)>;
+using TThreadNotifyEvent = std::function<void(TThreadQuery& Sender)>;
+
+class TThreadQuery {
+public:
+    // Sets the worker up on the calling thread, which becomes its main thread; it runs from Start on.
+    TThreadQuery(std::string SQL, std::string DatabaseName, TZuStringGrid& Grid, int FirstRow, TQueryOpener Opener);
+    // A worker still running is abandoned: its steps are dropped, it ends after the record it is reading,
+    // and its termination notice does not run.
+    ~TThreadQuery();
+    TThreadQuery(const TThreadQuery&) = delete;
+    TThreadQuery& operator=(const TThreadQuery&) = delete;
+
+    // The termination notice, run on the main thread as the worker's last step; attach it before Start.
+    TThreadNotifyEvent OnTerminate;
+
+    void Start();
+    // Asks the worker to stop. It stops only before its fetch begins; a fetch under way delivers every
+    // record.
+    void Terminate() { terminated_ = true; }
+
+    // Main thread: runs the worker's step that waits, if any; true once the termination notice has run.
+    bool RunHandOvers();
+    // Main thread: runs the worker's steps until its termination notice has run.
+    void WaitFor();
+    // The error that ended the fetch early (a value the grid could not take in, a failing read), or null.
+    std::exception_ptr FatalException() const;
+
+    const std::string SQL;
+    const std::string DatabaseName;
+    TZuStringGrid& Grid;
+    const int FirstRow;
+
+private:
+    using Record = std::vector<FieldValue>;
+
+    // Worker thread.
+    void Execute();
+    void FillGrid(Record first);
+    bool Pass(std::function<void()> step, bool waitForIt);
+
+    // Main thread.
+    void TakeIn(const std::vector<Record>& records);
+    void EndFetchAtFailure();
+
+    const TQueryOpener opener_;
+    std::atomic<bool> terminated_{false};
+    std::shared_ptr<MainThreadHandOver> handOver_;
+    std::unique_ptr<RecordSource> query_; // worker thread only
+    std::vector<FieldDescription> fields_;
+    int row_ = 0;   // main thread: the next grid row to fill
+    int taken_ = 0; // main thread: records taken in
+    std::thread thread_;
+};
