@@ -3,7 +3,6 @@
 #include "LedgerlensP.h"
 
 #include "Application.h"
-#include "AutoSize.h"
 #include "ClickHandler.h"
 #include "Codec.h"
 #include "GridWidget.h"
@@ -12,6 +11,7 @@
 #include "ScriptGridOnZuStringGrid.h"
 #include "ScriptInterpreter.h"
 #include "TextFile.h"
+#include "WindowLookup.h"
 #include "WindowsPath.h"
 
 #include <QFrame>

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Codec.h"
 
+#include <QKeyEvent>
 #include <QMetaObject>
 
 TForm::TForm(QWidget* owner) : QDialog(owner) {}
@@ -38,6 +39,15 @@ void TForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     RunGuarded([this] { FormResize(); });
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm::done(int result)

@@ -42,6 +42,8 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Esc closes a window only where the window's own key handling says so, never by itself.
+    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:

@@ -120,6 +120,24 @@ TEST(BrowseForm, EscClosesFromAnyControlOfTheWindow)
     }
 }
 
+// While a bridge call runs the hook is off; Esc must not close the window under the bridge then.
+TEST(BrowseForm, EscWithoutTheHookLeavesTheWindowOpen)
+{
+    Watchdog watchdog;
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<FILE>,missing.txt,^"});
+    bool stillOpen = false;
+    AfterActivation(form, [&] {
+        form.RemoveAppMessage();
+        PressKey(form.ZuStringGrid1View, Qt::Key_Escape);
+        ProcessEventsFor(20);
+        stillOpen = form.isVisible();
+        form.BitBtn1->click();
+    });
+    form.ShowModal();
+    EXPECT_TRUE(stillOpen);
+}
+
 TEST(BrowseForm, KeysOfOtherWindowsAreLeftAlone)
 {
     Watchdog watchdog;

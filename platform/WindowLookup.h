@@ -1,7 +1,6 @@
 #pragma once
-// Where "<AUTOSIZE>" finds the host window: a shown top-level window whose title is exactly the host
-// title, among this process's windows and, when Qt runs on X11, among the other programs' windows.
-// Elsewhere (Wayland, no display) only this process's windows can be found.
+// Finding a shown top-level window by its exact title: among this process's windows and, when Qt runs
+// on X11, among the other programs' windows. Elsewhere (Wayland, no display) only this process's windows can be found.
 #include "Rect.h"
 
 #include <cstdint>

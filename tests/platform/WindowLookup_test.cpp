@@ -1,5 +1,5 @@
-// "<AUTOSIZE>" among other programs' windows: a private X server (Xvfb) with windows made here.
-#include "AutoSize.h"
+// Windows found by title among other programs' windows: a private X server (Xvfb) with windows made here.
+#include "WindowLookup.h"
 
 #include "Application.h"
 

@@ -1,4 +1,4 @@
-#include "AutoSize.h"
+#include "WindowLookup.h"
 
 #include "Codec.h"
 
