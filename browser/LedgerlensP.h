@@ -40,6 +40,7 @@ public:
     QFrame* Panel1;
     QPushButton* BitBtn1;             // "Quit"
     TZuStringGrid ZuStringGrid1;      // the grid component: its contents and set-up
+    static constexpr char ZuStringGrid1Name[] = "ZuStringGrid1"; // its component name, as bridges get it
     GridWidget* ZuStringGrid1View;    // the grid component on the screen
     TDatabase Database1;
     TQuery Query1;
@@ -114,6 +115,7 @@ private:
     QtTextMetrics metrics_;
     KeyHook* appMessageHook_;
     bool gridAligned_ = true;
+    bool printing_ = false; // a Print runs: another one does nothing (BridgeCalls.cpp)
 };
 
 // The browse window of the running call, or null.

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,45 +39,8 @@ void CallZuBrowse02(const Lines& lines)
     ZuBrowse02(texts.data(), static_cast<int>(texts.size()) - 1);
 }
 
-// Acts once on the window of the running call, from its modal loop, when Ready says it is time.
-class OnBrowseWindow {
-public:
-    OnBrowseWindow(std::function<bool(TZuBrowseForm&)> ready, std::function<void(TZuBrowseForm&)> action)
-        : ready_(std::move(ready)), action_(std::move(action))
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (done_ || !BrowseForm || !BrowseForm->isVisible() || !ready_(*BrowseForm))
-                return;
-            done_ = true;
-            timer_.stop();
-            action_(*BrowseForm);
-        });
-        timer_.start(10);
-    }
-    bool Done() const { return done_; }
-
-private:
-    std::function<bool(TZuBrowseForm&)> ready_;
-    std::function<void(TZuBrowseForm&)> action_;
-    QTimer timer_;
-    bool done_ = false;
-};
-
 bool Loaded(TZuBrowseForm& form) { return form.ZuStringGrid1.QueryFinished(false) && form.ZuStringGrid1.RowCount() > 2; }
 bool Shown(TZuBrowseForm&) { return true; }
-
-// The current folder for the life of a test.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
 
 TEST(EntryPoints, ScriptLinesWithADataFile)
 {
@@ -325,7 +286,12 @@ TEST(EntryPoints, OnlyTheEntryPointsAreExported)
     for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
         if (!line.isEmpty())
             exported.push_back(line.split(' ').front().toStdString());
-    EXPECT_EQ(exported, (std::vector<std::string>{"ZuBrowse01", "ZuBrowse02"}));
+    // The entry points, and the form interface that bridge libraries read the window through.
+    EXPECT_EQ(exported, (std::vector<std::string>{"LedgerlensFormGrid", "LedgerlensFormListCount",
+                                                  "LedgerlensFormListItem", "LedgerlensFormText", "LedgerlensFormValue",
+                                                  "LedgerlensGridCell", "LedgerlensGridColumnValue", "LedgerlensGridFont",
+                                                  "LedgerlensGridMask", "LedgerlensGridRowAttr", "LedgerlensGridRowHeight",
+                                                  "LedgerlensGridValue", "ZuBrowse01", "ZuBrowse02"}));
 #endif
 }
 

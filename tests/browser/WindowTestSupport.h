@@ -1,8 +1,9 @@
 #pragma once
 // What the browse window's tests share: the Qt application made as the library makes it, a watchdog
 // that ends a test program whose modal loop never returns, a message service that keeps what it is
-// told, and a way to act on a window from inside its modal loop once it has been activated.
+// told, ways to act on a window from inside its modal loop, and the current folder for one test.
 #include "Application.h"
+#include "LedgerlensP.h"
 #include "MessageService.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -98,6 +101,43 @@ inline void AfterActivation(QObject& window, std::function<void()> action)
         [&window, action = std::move(action)] { QMetaObject::invokeMethod(&window, action, Qt::QueuedConnection); },
         Qt::QueuedConnection);
 }
+
+// Acts once on the window of the running call, from its modal loop, when Ready says it is time.
+class OnBrowseWindow {
+public:
+    OnBrowseWindow(std::function<bool(TZuBrowseForm&)> ready, std::function<void(TZuBrowseForm&)> action)
+        : ready_(std::move(ready)), action_(std::move(action))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (done_ || !BrowseForm || !BrowseForm->isVisible() || !ready_(*BrowseForm))
+                return;
+            done_ = true;
+            timer_.stop();
+            action_(*BrowseForm);
+        });
+        timer_.start(10);
+    }
+    bool Done() const { return done_; }
+
+private:
+    std::function<bool(TZuBrowseForm&)> ready_;
+    std::function<void(TZuBrowseForm&)> action_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+// The current folder for the life of a test.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
 
 // Input as the application delivers it: through its notify, so that application hooks see it first.
 inline void PressKey(QWidget* control, int key)

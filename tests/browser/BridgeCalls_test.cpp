@@ -1,0 +1,658 @@
+// Print and Excel with a recording bridge library: what the bridge gets, in which order and when, and
+// what it reads of the window through the form interface. Each test runs in a current folder of its
+// own, which the library search path names ("."); the test puts the bridge there or leaves it out.
+#include "LedgerlensForm.h"
+#include "LedgerlensP.h"
+#include "bridge/RecordingBridge.h"
+
+#include "GridWidget.h"
+#include "WindowTestSupport.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using Texts = std::vector<std::string>;
+
+struct BridgeCall {
+    std::string procName;
+    const LedgerlensForm* form = nullptr;
+    const void* titlesAddress = nullptr;
+    Texts titles;
+    Texts params;
+    const void* extraAddress = nullptr;
+    int extraHigh = 0;
+    int sheetsPerPage = 0;
+};
+
+// What the bridge reported, what a test does inside a call, and whether the bridge raises.
+struct BridgeRecorder {
+    std::vector<BridgeCall> calls;
+    std::function<void(const BridgeCall&)> during;
+    bool raise = false;
+};
+
+BridgeRecorder* recorder = nullptr;
+
+Texts OpenArrayTexts(const char* const* first, int high)
+{
+    Texts texts;
+    for (int i = 0; i <= high; ++i)
+        texts.emplace_back(first[i]);
+    return texts;
+}
+
+} // namespace
+
+extern "C" bool RecordBridgeCall(const char* ProcName, const LedgerlensForm* Form, const char* const* Titles, int TitlesHigh,
+                                 const char* const* Params, int ParamsHigh, const char* const* Extra, int ExtraHigh,
+                                 int SheetsPerPage)
+{
+    recorder->calls.push_back({ProcName, Form, Titles, OpenArrayTexts(Titles, TitlesHigh),
+                               OpenArrayTexts(Params, ParamsHigh), Extra, ExtraHigh, SheetsPerPage});
+    if (recorder->during)
+        recorder->during(recorder->calls.back());
+    return recorder->raise;
+}
+
+namespace {
+
+// A text of the form interface, read whole: the length first, then the text.
+template <class Read>
+std::string ReadText(Read read)
+{
+    std::vector<char> buffer(read(nullptr, 0) + 1);
+    read(buffer.data(), static_cast<int>(buffer.size()));
+    return buffer.data();
+}
+
+std::string CellText(const LedgerlensGrid* grid, int col, int row)
+{
+    return ReadText([&](char* buffer, int size) { return LedgerlensGridCell(grid, col, row, buffer, size); });
+}
+
+Texts FormList(const LedgerlensForm* form, LedgerlensFormListId list)
+{
+    Texts texts;
+    for (int i = 0; i < LedgerlensFormListCount(form, list); ++i)
+        texts.push_back(ReadText([&](char* buffer, int size) { return LedgerlensFormListItem(form, list, i, buffer, size); }));
+    return texts;
+}
+
+const LedgerlensForm* Handle(const TZuBrowseForm& form) { return reinterpret_cast<const LedgerlensForm*>(&form); }
+
+bool SearchPathHasTheCurrentFolder()
+{
+    const char* path = std::getenv("LD_LIBRARY_PATH");
+    return path && (":" + std::string(path) + ":").find(":.:") != std::string::npos;
+}
+
+// Whether the process holds the bridge library, without loading it.
+bool BridgeLoaded()
+{
+    void* handle = dlopen("libPagewrightFunc.so", RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+// Runs Action once from the event loop as soon as Ready holds; modal waits are driven by it.
+class OnceWhen {
+public:
+    OnceWhen(std::function<bool()> ready, std::function<void()> action)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, ready = std::move(ready), action = std::move(action)] {
+            if (!ready())
+                return;
+            timer_.stop();
+            action();
+        });
+        timer_.start(5);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// A query whose records come slowly, so that it still runs when a key is pressed.
+class SlowRecords : public RecordSource {
+public:
+    explicit SlowRecords(int count) : count_(count) {}
+    const std::vector<FieldDescription>& Fields() const override { return fields_; }
+    bool Next() override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return ++current_ <= count_;
+    }
+    std::vector<FieldValue> CurrentRecord() const override { return {{"row " + std::to_string(current_), {}}}; }
+
+private:
+    std::vector<FieldDescription> fields_{{"Name", TFieldType::ftString, TAlignment::taLeftJustify, 10}};
+    int count_;
+    int current_ = 0;
+};
+
+class BridgeCalls : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SearchPathHasTheCurrentFolder())
+            << "the bridge is found by its bare name in the current folder: run the tests through ctest, or with "
+               "LD_LIBRARY_PATH=.";
+        static int count = 0;
+        folder_ = fs::temp_directory_path() / ("bridge_calls_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
+        fs::create_directories(folder_);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+        recorder = &bridge;
+        std::ofstream("rows.txt") << "A01^Apples^1200^x\r\nA02^Pears^900^y\r\n";
+    }
+    void TearDown() override
+    {
+        recorder = nullptr;
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    static void PutBridge() { fs::create_symlink(RECORDING_BRIDGE, "libPagewrightFunc.so"); }
+    // ".\Ledgerlens.dll" in the current folder: Print shows the about panel first.
+    static void PutBrowserLibrary() { std::ofstream("libLedgerlens.so") << "library"; }
+    // ".\Sheetfeeder.exe" in the current folder: the Excel button shows.
+    static void PutSpreadsheetLoader() { std::ofstream("Sheetfeeder") << "program"; }
+
+    BridgeRecorder bridge;
+
+private:
+    fs::path folder_;
+    fs::path previous_;
+};
+
+struct HandOverCase {
+    const char* name;
+    Lines script; // none: the window's script never ran
+    std::function<void(TZuBrowseForm&)> press;
+    std::string procName;
+    Texts titles;
+    Texts params;
+    int sheetsPerPage;
+};
+
+TEST_F(BridgeCalls, PrintAndExcelHandTheWindowOverWithTitlesParamsAndSheets)
+{
+    PutBridge();
+    PutSpreadsheetLoader();
+    const std::vector<HandOverCase> cases{
+        {"Print button: a title with its markers, two comments, one tail",
+         {"<TITLE>,Sales,2003,<MERGEFILE>,merge.txt", "<COMMENT>,first,second", "<TAIL>,signed", "<SHEETSPERPAGE>,2",
+          "<FILE>,rows.txt,^"},
+         [](TZuBrowseForm& form) { Click(form.BitBtn2); },
+         "ZuReportGRIDByName",
+         {"Sales", "2003", "<MERGEFILE>", "merge.txt"},
+         {"first", "second", "ZuStringGrid1", "signed"},
+         2},
+        {"F8 without titles, comments or tails",
+         {"<FILE>,rows.txt,^"},
+         [](TZuBrowseForm& form) { PressKey(form.ZuStringGrid1View, Qt::Key_F8); },
+         "ZuReportGRIDByName",
+         {},
+         {"ZuStringGrid1"},
+         0},
+        {"Excel button",
+         {"<TITLE>,Stock", "<TAIL>,a,b", "<SHEETSPERPAGE>,4", "<FILE>,rows.txt,^"},
+         [](TZuBrowseForm& form) { Click(form.BitBtn3); },
+         "SheetfeederByName",
+         {"Stock"},
+         {"ZuStringGrid1", "a", "b"},
+         4},
+        {"Print of a window whose script never ran",
+         {},
+         [](TZuBrowseForm& form) { Click(form.BitBtn2); },
+         "ZuReportGRIDByName",
+         {},
+         {"ZuStringGrid1"},
+         0},
+    };
+    for (const HandOverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watchdog watchdog;
+        bridge.calls.clear();
+        TZuBrowseForm form;
+        if (!c.script.empty())
+            form.RunScript(c.script);
+        AfterActivation(form, [&] {
+            c.press(form);
+            form.close();
+        });
+        form.ShowModal();
+        ASSERT_EQ(bridge.calls.size(), 1u);
+        const BridgeCall& call = bridge.calls.front();
+        EXPECT_EQ(call.procName, c.procName);
+        EXPECT_EQ(call.form, Handle(form));
+        EXPECT_EQ(call.titles, c.titles);
+        EXPECT_EQ(call.titlesAddress == nullptr, c.titles.empty()) << "an empty array travels as a null address";
+        EXPECT_EQ(call.params, c.params);
+        EXPECT_EQ(call.extraAddress, nullptr);
+        EXPECT_EQ(call.extraHigh, -1);
+        EXPECT_EQ(call.sheetsPerPage, c.sheetsPerPage);
+        EXPECT_FALSE(BridgeLoaded());
+    }
+}
+
+TEST_F(BridgeCalls, PrintAndExcelWaitForEveryRowOfARunningQuery)
+{
+    PutBridge();
+    PutSpreadsheetLoader();
+    static constexpr int Records = 300;
+    const std::vector<std::pair<const char*, std::function<void(TZuBrowseForm&)>>> presses{
+        {"F8", [](TZuBrowseForm& form) { PressKey(form.ZuStringGrid1View, Qt::Key_F8); }},
+        {"Excel", [](TZuBrowseForm& form) { Click(form.BitBtn3); }},
+    };
+    for (const auto& [name, press] : presses) {
+        SCOPED_TRACE(name);
+        Watchdog watchdog;
+        bridge.calls.clear();
+        TZuBrowseForm form;
+        form.RunScript(Lines{"<DATABASE>,SLOW", "<QUERY>,select name from rows", "<HEADER>,Name", "<MASK>,X(10)"});
+        form.ZuStringGrid1.QueryOpener = [](const std::string&, const std::string&) -> std::unique_ptr<RecordSource> {
+            return std::make_unique<SlowRecords>(Records);
+        };
+        bool runningBeforeThePress = false;
+        bool runningDuringTheCall = true;
+        int rowsSeen = 0;
+        std::string lastCell;
+        bridge.during = [&](const BridgeCall& call) {
+            runningDuringTheCall = !form.ZuStringGrid1.QueryFinished(false);
+            const LedgerlensGrid* grid = LedgerlensFormGrid(call.form, "ZuStringGrid1");
+            rowsSeen = LedgerlensGridValue(grid, LEDGERLENS_ROW_COUNT);
+            lastCell = CellText(grid, 0, rowsSeen - 1);
+        };
+        AfterActivation(form, [&] {
+            runningBeforeThePress = !form.ZuStringGrid1.QueryFinished(false);
+            press(form);
+            form.close();
+        });
+        form.ShowModal();
+        ASSERT_EQ(bridge.calls.size(), 1u);
+        EXPECT_TRUE(runningBeforeThePress);
+        EXPECT_FALSE(runningDuringTheCall);
+        EXPECT_EQ(rowsSeen, 1 + Records);
+        EXPECT_EQ(lastCell, "row " + std::to_string(Records));
+    }
+}
+
+// Swallows every key of the application, as a bridge might leave behind.
+class KeyEater : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::KeyPress; }
+};
+
+// Notes the keys that reach a control.
+class KeysReaching : public QObject {
+public:
+    std::vector<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.push_back(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
+
+TEST_F(BridgeCalls, KeysAreOffWhileTheBridgeRunsAndFirstAgainAfterwards)
+{
+    Watchdog watchdog;
+    PutBridge();
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<FILE>,rows.txt,^"});
+    KeyEater eater;
+    KeysReaching grid;
+    form.ZuStringGrid1View->installEventFilter(&grid);
+    std::vector<int> keysReachingTheGridDuringTheCall;
+    bridge.during = [&](const BridgeCall&) {
+        if (bridge.calls.size() > 1)
+            return;
+        // The window's hook would take F8 for itself.
+        PressKey(form.ZuStringGrid1View, Qt::Key_F8);
+        keysReachingTheGridDuringTheCall = grid.keys;
+        QCoreApplication::instance()->installEventFilter(&eater);
+    };
+    AfterActivation(form, [&] {
+        PressKey(form.ZuStringGrid1View, Qt::Key_F8);
+        // Before the key eater the bridge left: the hook prints again.
+        PressKey(form.ZuStringGrid1View, Qt::Key_F8);
+        form.close();
+    });
+    form.ShowModal();
+    QCoreApplication::instance()->removeEventFilter(&eater);
+    EXPECT_EQ(keysReachingTheGridDuringTheCall, std::vector<int>{Qt::Key_F8});
+    EXPECT_EQ(bridge.calls.size(), 2u);
+}
+
+TEST_F(BridgeCalls, WithoutTheLibraryPrintDoesNothingAndTheNoInquiryWindowCloses)
+{
+    Watchdog watchdog;
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<TITLE>,Report,<SKIPINQUIRY>", "<FILE>,rows.txt,^"});
+    form.ShowModal();
+    EXPECT_TRUE(form.AutoPrinted);
+    EXPECT_TRUE(bridge.calls.empty());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(BridgeCalls, ProcedureTheLibraryLacksDoesNothing)
+{
+    Watchdog watchdog;
+    PutBridge();
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<FILE>,rows.txt,^"});
+    std::size_t callsOfTheMissingProcedure = 1;
+    bool loadedAfterTheCall = true;
+    AfterActivation(form, [&] {
+        form.CallBridge("NoSuchProcedure");
+        callsOfTheMissingProcedure = bridge.calls.size();
+        loadedAfterTheCall = BridgeLoaded();
+        // The keys still act.
+        PressKey(form.ZuStringGrid1View, Qt::Key_F8);
+        form.close();
+    });
+    form.ShowModal();
+    EXPECT_EQ(callsOfTheMissingProcedure, 0u);
+    EXPECT_FALSE(loadedAfterTheCall);
+    ASSERT_EQ(bridge.calls.size(), 1u);
+    EXPECT_EQ(bridge.calls.front().procName, "ZuReportGRIDByName");
+}
+
+TEST_F(BridgeCalls, BridgeThatRaisesIsUnloadedItsErrorShownAndTheWindowStaysOpen)
+{
+    Watchdog watchdog;
+    PutBridge();
+    bridge.raise = true;
+    RecordedMessages shown;
+    TZuBrowseForm form;
+    // The no-inquiry mode would close the window after its print; the error ends the print before that.
+    form.RunScript(Lines{"<TITLE>,Report,<SKIPINQUIRY>", "<FILE>,rows.txt,^"});
+    bool openAfterTheError = false;
+    bool loadedAfterTheError = true;
+    OnceWhen afterTheError([&] { return !shown.errors.empty(); },
+                           [&] {
+                               openAfterTheError = form.isVisible();
+                               loadedAfterTheError = BridgeLoaded();
+                               // The hook is back: F8 prints again, and this print closes the window.
+                               bridge.raise = false;
+                               PressKey(&form, Qt::Key_F8);
+                           });
+    form.ShowModal();
+    EXPECT_EQ(shown.errors, Texts{"the bridge failed"});
+    EXPECT_TRUE(openAfterTheError);
+    EXPECT_FALSE(loadedAfterTheError);
+    EXPECT_EQ(bridge.calls.size(), 2u);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(BridgeCalls, AboutPanelWaitsWhenTheBrowserLibraryLiesInTheCurrentFolder)
+{
+    PutBridge();
+    for (const bool libraryHere : {true, false}) {
+        SCOPED_TRACE(libraryHere);
+        Watchdog watchdog;
+        bridge.calls.clear();
+        if (libraryHere)
+            PutBrowserLibrary();
+        else
+            fs::remove("libLedgerlens.so");
+        TZuBrowseForm form;
+        form.RunScript(Lines{"<FILE>,rows.txt,^"});
+        bool panelShown = false;
+        std::size_t callsWhileShown = 0;
+        OnceWhen onThePanel([&] { return form.AboutPanel->isVisible(); },
+                            [&] {
+                                panelShown = true;
+                                callsWhileShown = bridge.calls.size();
+                                Click(form.Button1);
+                            });
+        AfterActivation(form, [&] {
+            PressKey(form.ZuStringGrid1View, Qt::Key_F8);
+            form.close();
+        });
+        form.ShowModal();
+        EXPECT_EQ(panelShown, libraryHere);
+        EXPECT_EQ(callsWhileShown, 0u);
+        EXPECT_EQ(bridge.calls.size(), 1u);
+    }
+}
+
+// Closing the window ends the wait for the panel, which nobody could close any more; the print goes on.
+TEST_F(BridgeCalls, EscWhilePrintWaitsForTheAboutPanelClosesTheWindowAndThePrintGoesOn)
+{
+    Watchdog watchdog;
+    PutBridge();
+    PutBrowserLibrary();
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<FILE>,rows.txt,^"});
+    OnceWhen onThePanel([&] { return form.AboutPanel->isVisible(); },
+                        [&] { PressKey(form.Button1, Qt::Key_Escape); });
+    AfterActivation(form, [&] { PressKey(form.ZuStringGrid1View, Qt::Key_F8); });
+    form.ShowModal();
+    EXPECT_EQ(bridge.calls.size(), 1u);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(BridgeCalls, SecondPrintWhileOneRunsDoesNothingAndTheTimerIsOffFromTheStart)
+{
+    Watchdog watchdog;
+    PutBridge();
+    PutBrowserLibrary();
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<TITLE>,Report,<SKIPINQUIRY>", "<FILE>,rows.txt,^"});
+    bool timerOnWhileWaiting = true;
+    std::size_t callsWhileWaiting = 0;
+    // The timer's print waits for the about panel; F8, the hidden button and the timer try again.
+    OnceWhen onThePanel([&] { return form.AboutPanel->isVisible(); },
+                        [&] {
+                            timerOnWhileWaiting = form.Timer1->isActive();
+                            PressKey(&form, Qt::Key_F8);
+                            form.BitBtn2->click();
+                            ProcessEventsFor(300);
+                            callsWhileWaiting = bridge.calls.size();
+                            Click(form.Button1);
+                        });
+    form.ShowModal();
+    EXPECT_FALSE(timerOnWhileWaiting);
+    EXPECT_EQ(callsWhileWaiting, 0u);
+    EXPECT_EQ(bridge.calls.size(), 1u);
+    EXPECT_FALSE(form.isVisible()) << "the no-inquiry mode closes after its print";
+}
+
+TEST_F(BridgeCalls, BridgeReadsTheWindowAndItsGridThroughTheFormInterface)
+{
+    Watchdog watchdog;
+    PutBridge();
+    // "굴림체" for the cells, Arial for the headers.
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<TITLE>,Sales,2003", "<COMMENT>,remark", "<TAIL>,signed", "<SHEETSPERPAGE>,4",
+                         "<FIRSTHEADER>", "<CALLPROGRAM>, .\\ECHOLIST.EXE", "<HEADER>,Key,Name,Amount,Note",
+                         "<MASK>,X(3),<R>########,N(5),X(2)", "<ALIGNS>,1,2,3,1", "<LINES>,1,2,1,1",
+                         "<MERGES>,-1,1,1,-1", "<CELLCLEARS>,0", "<COLCOLOR>,3,8388607", "<FIXEDCOLOR>,12632256",
+                         "<FONTS>,\xB1\xBC\xB8\xB2\xC3\xBC,10,0,BOLD", "<HEADERFONTS>,Arial,11,255,,ITALIC",
+                         "<CENTERHEADER>", "<TOTALCOLS>,2", "<TOTALCOMPS>,0,Total", "<FILE>,rows.txt,^"});
+    struct Seen {
+        int values[6];
+        Texts texts, titles, tails, comments, headers, masks;
+        int gridValues[7];
+        std::vector<std::vector<int>> columns; // per column: width, lines, align, merge, clear, colour
+        Texts masksOfColumns, rowAttrs;
+        std::vector<Texts> cells;
+        std::vector<int> heights;
+        LedgerlensFontStyle gridFont, headerFont;
+        std::string gridFontName, headerFontName;
+    } seen{};
+    bridge.during = [&](const BridgeCall& call) {
+        const LedgerlensForm* f = call.form;
+        for (int v = LEDGERLENS_FROM_QUERY; v <= LEDGERLENS_SHEETS_PER_PAGE; ++v)
+            seen.values[v] = LedgerlensFormValue(f, static_cast<LedgerlensFormValueId>(v));
+        for (int t = LEDGERLENS_DATA_FILE_NAME; t <= LEDGERLENS_CALL_PROGRAM; ++t)
+            seen.texts.push_back(ReadText([&](char* buffer, int size) {
+                return LedgerlensFormText(f, static_cast<LedgerlensFormTextId>(t), buffer, size);
+            }));
+        seen.titles = FormList(f, LEDGERLENS_TITLES);
+        seen.tails = FormList(f, LEDGERLENS_TAILS);
+        seen.comments = FormList(f, LEDGERLENS_COMMENTS);
+        seen.headers = FormList(f, LEDGERLENS_HEADERS);
+        seen.masks = FormList(f, LEDGERLENS_MASKS);
+
+        // The grid by the name the parameters give.
+        const LedgerlensGrid* grid = LedgerlensFormGrid(f, call.params.at(1).c_str());
+        ASSERT_NE(grid, nullptr);
+        for (int v = LEDGERLENS_ROW_COUNT; v <= LEDGERLENS_HAS_HEADER_FONT; ++v)
+            seen.gridValues[v] = LedgerlensGridValue(grid, static_cast<LedgerlensGridValueId>(v));
+        const int cols = seen.gridValues[LEDGERLENS_COL_COUNT];
+        const int rows = seen.gridValues[LEDGERLENS_ROW_COUNT];
+        for (int col = 0; col < cols; ++col) {
+            std::vector<int> settings;
+            for (int v = LEDGERLENS_COL_WIDTH; v <= LEDGERLENS_COL_COLOR; ++v)
+                settings.push_back(LedgerlensGridColumnValue(grid, static_cast<LedgerlensColumnValueId>(v), col));
+            seen.columns.push_back(settings);
+            seen.masksOfColumns.push_back(
+                ReadText([&](char* buffer, int size) { return LedgerlensGridMask(grid, col, buffer, size); }));
+        }
+        for (int row = 0; row < rows; ++row) {
+            Texts cells;
+            for (int col = 0; col < cols; ++col)
+                cells.push_back(CellText(grid, col, row));
+            seen.cells.push_back(cells);
+            seen.heights.push_back(LedgerlensGridRowHeight(grid, row));
+            seen.rowAttrs.push_back(
+                ReadText([&](char* buffer, int size) { return LedgerlensGridRowAttr(grid, row, buffer, size); }));
+        }
+        seen.gridFontName = ReadText([&](char* buffer, int size) {
+            return LedgerlensGridFont(grid, LEDGERLENS_GRID_FONT, &seen.gridFont, buffer, size);
+        });
+        seen.headerFontName = ReadText([&](char* buffer, int size) {
+            return LedgerlensGridFont(grid, LEDGERLENS_HEADER_FONT, &seen.headerFont, buffer, size);
+        });
+    };
+    AfterActivation(form, [&] {
+        Click(form.BitBtn2);
+        form.close();
+    });
+    form.ShowModal();
+    ASSERT_EQ(bridge.calls.size(), 1u);
+
+    EXPECT_EQ(std::vector<int>(std::begin(seen.values), std::end(seen.values)), (std::vector<int>{0, 1, 1, 0, 0, 4}));
+    EXPECT_EQ(seen.texts, (Texts{"rows.txt", "^", "", ".\\ECHOLIST.EXE"}));
+    EXPECT_EQ(seen.titles, (Texts{"Sales", "2003"}));
+    EXPECT_EQ(seen.tails, (Texts{"ZuStringGrid1", "signed"}));
+    EXPECT_EQ(seen.comments, Texts{"remark"});
+    EXPECT_EQ(seen.headers, (Texts{"Key", "Name", "Amount", "Note"}));
+    EXPECT_EQ(seen.masks, form.Masks);
+
+    const TZuStringGrid& g = form.ZuStringGrid1;
+    // Two data rows and the grand total under them.
+    EXPECT_EQ(std::vector<int>(std::begin(seen.gridValues), std::end(seen.gridValues)),
+              (std::vector<int>{4, 4, 1, 0, 12632256, 1, 1}));
+    ASSERT_EQ(seen.columns.size(), 4u);
+    for (int col = 0; col < 4; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(seen.columns[col][0], g.ColWidths(col));
+        EXPECT_EQ(seen.masksOfColumns[col], g.ColMasks[col]);
+    }
+    EXPECT_EQ(seen.columns[2][0], -1) << "the stacked column hides the one after it";
+    EXPECT_EQ(seen.columns[1], (std::vector<int>{g.ColWidths(1), 2, 2, 1, -1, 12632256}))
+        << "the \"<R>\" mask shades its column in the fixed colour";
+    EXPECT_EQ(seen.columns[0], (std::vector<int>{g.ColWidths(0), 1, 1, -1, 2, 0}));
+    EXPECT_EQ(seen.columns[3], (std::vector<int>{g.ColWidths(3), 1, 1, -1, -1, 8388607}));
+    EXPECT_EQ(seen.masksOfColumns[1], "<R>########");
+    ASSERT_EQ(seen.cells.size(), 4u);
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(seen.cells[row][col], g.Cells(col, row));
+        EXPECT_EQ(seen.heights[row], g.RowHeights(row));
+    }
+    EXPECT_EQ(seen.cells[1][0], "A01");
+    EXPECT_EQ(seen.rowAttrs, (Texts{"", "", "", "<GTL0>"}));
+    EXPECT_EQ(seen.gridFontName, "\xB1\xBC\xB8\xB2\xC3\xBC");
+    EXPECT_EQ(seen.gridFont.Size, 10);
+    EXPECT_EQ(seen.gridFont.Bold, 1);
+    EXPECT_EQ(seen.gridFont.Italic, 0);
+    EXPECT_EQ(seen.headerFontName, "Arial");
+    EXPECT_EQ(seen.headerFont.Size, 11);
+    EXPECT_EQ(seen.headerFont.Italic, 1);
+    EXPECT_EQ(seen.headerFont.Underline, 0);
+    EXPECT_EQ(seen.headerFont.Color, 255);
+}
+
+TEST_F(BridgeCalls, FormInterfaceCutsTextsAndReadsWhatIsNotThereAsEmpty)
+{
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<QUERY>,select 1", "<HEADER>,A,B"});
+    const LedgerlensForm* f = Handle(form);
+
+    // A text is cut to the buffer and ended by a NUL; the result is its whole length.
+    char buffer[5] = "####";
+    EXPECT_EQ(LedgerlensFormText(f, LEDGERLENS_QUERY_TEXT, buffer, 4), 8);
+    EXPECT_STREQ(buffer, "sel");
+    std::fill(std::begin(buffer), std::end(buffer) - 1, '#');
+    EXPECT_EQ(LedgerlensFormText(f, LEDGERLENS_QUERY_TEXT, buffer, 0), 8);
+    EXPECT_EQ(LedgerlensFormText(f, LEDGERLENS_QUERY_TEXT, nullptr, 4), 8);
+    EXPECT_STREQ(buffer, "####");
+
+    EXPECT_EQ(LedgerlensFormListItem(f, LEDGERLENS_HEADERS, 2, buffer, 5), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(LedgerlensFormListItem(f, LEDGERLENS_HEADERS, -1, buffer, 5), 0);
+    EXPECT_EQ(LedgerlensFormGrid(f, "ZuStringGrid2"), nullptr);
+    EXPECT_EQ(LedgerlensFormGrid(f, nullptr), nullptr);
+    EXPECT_EQ(LedgerlensFormValue(nullptr, LEDGERLENS_SHEETS_PER_PAGE), 0);
+    EXPECT_EQ(LedgerlensFormListCount(nullptr, LEDGERLENS_TITLES), 0);
+    EXPECT_EQ(LedgerlensFormGrid(nullptr, "ZuStringGrid1"), nullptr);
+    EXPECT_EQ(LedgerlensGridValue(nullptr, LEDGERLENS_ROW_COUNT), 0);
+    EXPECT_EQ(LedgerlensGridCell(nullptr, 0, 0, buffer, 5), 0);
+
+    // Outside the grid: a column without settings, empty texts, no height.
+    const LedgerlensGrid* grid = LedgerlensFormGrid(f, "ZuStringGrid1");
+    ASSERT_NE(grid, nullptr);
+    for (const int col : {-1, 2}) {
+        SCOPED_TRACE(col);
+        std::vector<int> settings;
+        for (int v = LEDGERLENS_COL_WIDTH; v <= LEDGERLENS_COL_COLOR; ++v)
+            settings.push_back(LedgerlensGridColumnValue(grid, static_cast<LedgerlensColumnValueId>(v), col));
+        EXPECT_EQ(settings, (std::vector<int>{0, 1, 1, -1, -1, 0}));
+        EXPECT_EQ(LedgerlensGridMask(grid, col, buffer, 5), 0);
+        EXPECT_EQ(LedgerlensGridCell(grid, col, 0, buffer, 5), 0);
+    }
+    EXPECT_EQ(LedgerlensGridRowHeight(grid, 2), 0);
+    EXPECT_EQ(LedgerlensGridRowAttr(grid, 2, buffer, 5), 0);
+    EXPECT_EQ(CellText(grid, 1, 0), "B");
+
+    // Headers without a font of their own are drawn in the grid's.
+    EXPECT_EQ(LedgerlensGridValue(grid, LEDGERLENS_HAS_HEADER_FONT), 0);
+    LedgerlensFontStyle gridFont{};
+    LedgerlensFontStyle headerFont{};
+    const std::string gridName = ReadText([&](char* b, int size) { return LedgerlensGridFont(grid, LEDGERLENS_GRID_FONT, &gridFont, b, size); });
+    const std::string headerName = ReadText([&](char* b, int size) { return LedgerlensGridFont(grid, LEDGERLENS_HEADER_FONT, &headerFont, b, size); });
+    EXPECT_EQ(headerName, gridName);
+    EXPECT_EQ(headerFont.Size, gridFont.Size);
+    EXPECT_EQ(gridName, form.ZuStringGrid1.Font().Name);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// The call program: Enter or a double-click starts the script's program with the current row's cells,
+// each one argument without its double quotes, trimmed, an empty one as one blank, and nothing read by
+// a shell. The program is a test program that writes its arguments to a file.
+#include "LedgerlensP.h"
+
+#include "Codec.h"
+#include "GridWidget.h"
+#include "WindowTestSupport.h"
+
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using Texts = std::vector<std::string>;
+
+// "한글" in code page 949.
+constexpr char Hangul[] = "\xC7\xD1\xB1\xDB";
+
+// A double-click on the grid's area, where the grid widget takes its mouse input.
+void DoubleClick(GridWidget* grid)
+{
+    QWidget* control = grid->viewport();
+    const QPoint at = control->rect().center();
+    QMouseEvent press(QEvent::MouseButtonDblClick, at, control->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+}
+
+// A current folder of its own with the call program of the examples, ".\ECHOLIST.EXE".
+class CallProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int count = 0;
+        folder_ = fs::temp_directory_path() / ("call_program_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
+        fs::create_directories(folder_);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+        fs::copy_file(ARGUMENT_WRITER, "Echolist");
+        ::setenv("ARGUMENT_WRITER_OUTPUT", Output().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("ARGUMENT_WRITER_OUTPUT");
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    fs::path Output() const { return folder_ / "arguments"; }
+
+    // The arguments the program got once it has written them; nothing within the time limit.
+    std::optional<Texts> Arguments(int milliseconds = 10000)
+    {
+        if (!WaitFor([this] { return fs::exists(Output()); }, milliseconds))
+            return std::nullopt;
+        std::ifstream file(Output(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        Texts arguments;
+        for (std::size_t start = 0; start < bytes.size();) {
+            const std::size_t end = bytes.find('\0', start);
+            arguments.push_back(bytes.substr(start, end - start));
+            start = end + 1;
+        }
+        return arguments;
+    }
+
+    // Shows a window of the script with Cells in its second data row, the current one, and acts on it.
+    void OnRow(const Lines& script, const Texts& cells, const std::function<void(TZuBrowseForm&)>& act)
+    {
+        Watchdog watchdog;
+        TZuBrowseForm form;
+        // A data file that loads nothing, so that no query fills the grid meanwhile.
+        Lines lines = script;
+        lines.push_back("<FILE>,missing.txt,^");
+        form.RunScript(lines);
+        AfterActivation(form, [&] {
+            TZuStringGrid& grid = form.ZuStringGrid1;
+            grid.SetColCount(static_cast<int>(cells.size()));
+            grid.SetRowCount(3);
+            grid.WriteRow(1, Texts(cells.size(), "other row"));
+            grid.WriteRow(2, cells);
+            grid.SetRow(2);
+            act(form);
+            form.close();
+        });
+        form.ShowModal();
+    }
+
+private:
+    fs::path folder_;
+    fs::path previous_;
+};
+
+TEST_F(CallProgram, EnterAndDoubleClickPassTheCurrentRowsCellsAsTheyStand)
+{
+    const Texts cells{"A",
+                      "",
+                      "  B  ",
+                      "say \"hi\"",
+                      "\" \"",
+                      "$(touch shell_ran)",
+                      "`touch shell_ran`; echo *",
+                      "C:\\dir\\file.txt\\",
+                      Hangul};
+    const Texts expected{"A",
+                         " ",
+                         "B",
+                         "say hi",
+                         " ",
+                         "$(touch shell_ran)",
+                         "`touch shell_ran`; echo *",
+                         "C:\\dir\\file.txt\\",
+                         Cp949ToUtf8(Hangul)};
+    const std::vector<std::pair<const char*, std::function<void(TZuBrowseForm&)>>> ways{
+        {"Enter", [](TZuBrowseForm& form) { PressKey(form.ZuStringGrid1View, Qt::Key_Return); }},
+        {"double-click", [](TZuBrowseForm& form) { DoubleClick(form.ZuStringGrid1View); }},
+    };
+    for (const auto& [name, act] : ways) {
+        SCOPED_TRACE(name);
+        fs::remove(Output());
+        OnRow({"<CALLPROGRAM>, .\\ECHOLIST.EXE "}, cells, act);
+        EXPECT_EQ(Arguments(), expected);
+        EXPECT_FALSE(fs::exists("shell_ran")) << "a shell read the arguments";
+    }
+}
+
+TEST_F(CallProgram, NoProgramOrNoSuchFileStartsNothing)
+{
+    fs::create_directory("folder");
+    // "sh" lies in PATH, which is not searched.
+    for (const Lines& script :
+         {Lines{}, Lines{"<CALLPROGRAM>,.\\MISSING.EXE"}, Lines{"<CALLPROGRAM>,.\\folder"}, Lines{"<CALLPROGRAM>,sh"}}) {
+        SCOPED_TRACE(script.empty() ? "no call program" : script.front());
+        OnRow(script, {"A"}, [](TZuBrowseForm& form) { PressKey(form.ZuStringGrid1View, Qt::Key_Return); });
+    }
+    EXPECT_EQ(Arguments(300), std::nullopt);
+}
+
+} // namespace
