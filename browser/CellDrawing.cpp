@@ -36,13 +36,6 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 
 std::string WithoutShadeMarker(std::string_view text) { return ReplaceAllText(text, kShadeMarker, ""); }
 
-// A column's setting; a column the list does not reach has the setting's default.
-template <typename T>
-T ColumnSetting(const std::vector<T>& list, int col, T fallback)
-{
-    return col >= 0 && static_cast<std::size_t>(col) < list.size() ? list[col] : fallback;
-}
-
 // The facts of the cell being drawn that every step reads.
 struct DrawnCell {
     int Col = 0;
@@ -144,8 +137,8 @@ DrawnCell DescribeCell(const TZuStringGrid& grid, const Canvas& canvas, int col,
         cell.MultiLine = !cell.Memo && Contains(cell.Text, kMultiLineBreak);
     }
     cell.TH = canvas.TextHeight("Yy");
-    cell.Lines = ColumnSetting(grid.CellLines, col, 1);
-    cell.Align = ColumnSetting(grid.CellAligns, col, 1);
+    cell.Lines = grid.ColumnLines(col);
+    cell.Align = grid.ColumnAlign(col);
     if (cell.HeaderRow) {
         std::array<std::string, kMaxHeaderParts> parts;
         cell.GroupHeader = SplitBySeparator(cell.Text, kGroupMark, parts) > 1;
@@ -160,7 +153,7 @@ DrawnCell DescribeCell(const TZuStringGrid& grid, const Canvas& canvas, int col,
 // The shade of a data cell while cell colours are on; none leaves the brush as handed over.
 std::optional<TColor> CellShade(const TZuStringGrid& grid, const DrawnCell& cell)
 {
-    const TColor columnColour = ColumnSetting(grid.ColColors, cell.Col, TColor{0});
+    const TColor columnColour = grid.ColumnColor(cell.Col);
     if (columnColour > 0)
         return columnColour;
     if (Contains(cell.Text, kShadeMarker))
@@ -245,7 +238,7 @@ void DrawCellPicture(const TZuStringGrid& grid, Canvas& canvas, int col, int row
 TRect WidenedByMergedColumns(const TZuStringGrid& grid, int owner, TRect box)
 {
     for (int c = 0; c < grid.ColCount(); ++c) {
-        if (c == owner || ColumnSetting(grid.CellMerges, c, -1) != owner)
+        if (c == owner || grid.ColumnMerge(c) != owner)
             continue;
         const int extent = grid.ColWidths(c) + grid.GridLineWidth();
         if (c < owner)
@@ -301,7 +294,7 @@ void DrawStackedLines(const TZuStringGrid& grid, Canvas& canvas, const DrawnCell
     const std::vector<std::string_view> texts = GatherTexts(grid, cell, n);
     const int lineH = r.Height() / n;
     const bool ctl3D = grid.Ctl3D();
-    const bool ownsMergedHeader = ColumnSetting(grid.CellMerges, cell.Col, -1) == cell.Col;
+    const bool ownsMergedHeader = grid.ColumnMerge(cell.Col) == cell.Col;
     int top = r.Top;
     for (int i = 1; i <= n; ++i, top += lineH) {
         TRect box{r.Left, top, r.Right, top + lineH};
@@ -376,7 +369,7 @@ template <typename Compared>
 bool EarlierClearColumnDiffers(const TZuStringGrid& grid, int col, int row, int otherRow, Compared compared)
 {
     for (int j = 0; j < col; ++j) {
-        const int kind = ColumnSetting(grid.CellClears, j, -1);
+        const int kind = grid.ColumnClear(j);
         if (kind <= 0)
             continue;
         const std::string_view here = grid.Cells(j, row);
@@ -390,7 +383,7 @@ bool EarlierClearColumnDiffers(const TZuStringGrid& grid, int col, int row, int 
 // A repeated value below the first data row is not shown while the earlier clear columns agree.
 bool SuppressedAsRepeated(const TZuStringGrid& grid, const DrawnCell& cell)
 {
-    const int kind = ColumnSetting(grid.CellClears, cell.Col, -1);
+    const int kind = grid.ColumnClear(cell.Col);
     if (cell.Row <= grid.FixedRows() || (kind != 1 && kind != 2))
         return false;
     const bool repeats = cell.Text == grid.Cells(cell.Col, cell.Row - 1) || (kind == 2 && cell.Text.empty());
@@ -427,7 +420,7 @@ void DrawOneText(const TZuStringGrid& grid, Canvas& canvas, const DrawnCell& cel
 // grand total or an earlier clear column changes there.
 bool BottomLineHidden(const TZuStringGrid& grid, const DrawnCell& cell)
 {
-    const int kind = ColumnSetting(grid.CellClears, cell.Col, -1);
+    const int kind = grid.ColumnClear(cell.Col);
     const int next = cell.Row + 1;
     if (kind <= 0 || next >= grid.RowCount() || grid.GetRowAttr(next).starts_with("<GT"))
         return false;

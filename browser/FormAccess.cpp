@@ -47,12 +47,6 @@ const std::vector<std::string>* ListOf(const TZuBrowseForm& form, LedgerlensForm
     return nullptr;
 }
 
-template <class T>
-T Setting(const std::vector<T>& list, int col, T fallback)
-{
-    return col >= 0 && static_cast<std::size_t>(col) < list.size() ? list[col] : fallback;
-}
-
 bool IsColumn(const TZuStringGrid& grid, int col) { return col >= 0 && col < grid.ColCount(); }
 bool IsRow(const TZuStringGrid& grid, int row) { return row >= 0 && row < grid.RowCount(); }
 
@@ -137,11 +131,11 @@ extern "C" int LedgerlensGridColumnValue(const LedgerlensGrid* Grid, LedgerlensC
         return 0;
     switch (Value) {
     case LEDGERLENS_COL_WIDTH: return IsColumn(*grid, Col) ? grid->ColWidths(Col) : 0;
-    case LEDGERLENS_CELL_LINES: return Setting(grid->CellLines, Col, 1);
-    case LEDGERLENS_CELL_ALIGN: return Setting(grid->CellAligns, Col, 1);
-    case LEDGERLENS_CELL_MERGE: return Setting(grid->CellMerges, Col, -1);
-    case LEDGERLENS_CELL_CLEAR: return Setting(grid->CellClears, Col, -1);
-    case LEDGERLENS_COL_COLOR: return Setting(grid->ColColors, Col, TColor{0});
+    case LEDGERLENS_CELL_LINES: return grid->ColumnLines(Col);
+    case LEDGERLENS_CELL_ALIGN: return grid->ColumnAlign(Col);
+    case LEDGERLENS_CELL_MERGE: return grid->ColumnMerge(Col);
+    case LEDGERLENS_CELL_CLEAR: return grid->ColumnClear(Col);
+    case LEDGERLENS_COL_COLOR: return grid->ColumnColor(Col);
     }
     return 0;
 }

@@ -110,6 +110,13 @@ public:
 
     // ---- The model (read by the drawing, the script interpreter and the query thread) -----------
 
+    // A column's layout codes; a column the lists do not reach has the codes' defaults.
+    int ColumnLines(int Col) const { return ColumnCode(CellLines, Col, 1); }
+    int ColumnAlign(int Col) const { return ColumnCode(CellAligns, Col, 1); }
+    int ColumnMerge(int Col) const { return ColumnCode(CellMerges, Col, -1); }
+    int ColumnClear(int Col) const { return ColumnCode(CellClears, Col, -1); }
+    TColor ColumnColor(int Col) const { return ColumnCode(ColColors, Col, TColor{0}); }
+
     std::vector<std::vector<CellImage>> Images; // per row
     std::vector<std::string> ColMasks;
     std::vector<int> CellLines;
@@ -142,6 +149,11 @@ public:
     bool QueryRunning = false;
 
 private:
+    template <typename T>
+    static T ColumnCode(const std::vector<T>& list, int col, T fallback)
+    {
+        return col >= 0 && static_cast<std::size_t>(col) < list.size() ? list[col] : fallback;
+    }
     bool IsColumn(int col) const { return col >= 0 && col < ColCount(); }
     const std::string& MaskOf(int col) const;
     void InstallDrawing();
