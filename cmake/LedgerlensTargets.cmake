@@ -23,6 +23,7 @@ function(ll_add_tests)
     add_executable(${target} ${test_source})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_compile_definitions(${target} PRIVATE LL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
       LL_SAMPLE_ALIASES="${LL_SAMPLE_ALIASES}")
     if(TARGET sample_database)

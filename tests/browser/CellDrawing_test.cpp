@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "QtTestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,23 +28,7 @@
 
 namespace {
 
-class WidgetApplication : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        InstallFontAliases();
-        static int argc = 1;
-        static char name[] = "CellDrawing_test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> application_;
-};
-
-testing::Environment* const kApplication = testing::AddGlobalTestEnvironment(new WidgetApplication);
+const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QApplication>);
 
 Picture PngPicture(int width, int height)
 {

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include "QtTestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,22 +35,7 @@ constexpr auto R = TAlignment::taRightJustify;
 
 // The browser library always runs with an application object: it carries the worker's announcements
 // to the main thread, and the busy cursor shows through it.
-class Application : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "ThreadQuery_test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> application_;
-};
-
-testing::Environment* const kApplication = testing::AddGlobalTestEnvironment(new Application);
+const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QGuiApplication>);
 
 std::string Trimmed(std::string_view text)
 {

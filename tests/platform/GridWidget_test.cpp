@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "QtTestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,23 +19,7 @@
 
 namespace {
 
-class WidgetApplication : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        InstallFontAliases();
-        static int argc = 1;
-        static char name[] = "GridWidget_test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> application_;
-};
-
-testing::Environment* const kApplication = testing::AddGlobalTestEnvironment(new WidgetApplication);
+const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QApplication>);
 
 struct HandedCell {
     int Col;

@@ -1,7 +1,9 @@
 #include "PainterCanvas.h"
 
 #include "FixedTextMetrics.h"
-#include "GuiApplication.h"
+#include "QtTestApplication.h"
+
+#include <QGuiApplication>
 #include "Picture.h"
 #include "QtMapping.h"
 #include "Recording.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QGuiApplication>);
 
 namespace {
 

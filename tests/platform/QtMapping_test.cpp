@@ -1,11 +1,15 @@
 #include "QtMapping.h"
 
 #include "Codec.h"
-#include "GuiApplication.h"
+#include "QtTestApplication.h"
+
+#include <QGuiApplication>
 
 #include <QFontInfo>
 
 #include <gtest/gtest.h>
+
+const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QGuiApplication>);
 
 namespace {
 

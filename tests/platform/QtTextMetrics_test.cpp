@@ -1,8 +1,12 @@
 #include "QtTextMetrics.h"
 
-#include "GuiApplication.h"
+#include "QtTestApplication.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
+
+const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QGuiApplication>);
 
 namespace {
 

@@ -2,7 +2,9 @@
 #include "Codec.h"
 #include "DatabaseConnection.h"
 #include "DatabaseError.h"
-#include "GuiApplication.h"
+#include "QtTestApplication.h"
+
+#include <QGuiApplication>
 #include "SqlRecordSource.h"
 
 #include <QBuffer>
@@ -23,6 +25,8 @@
 #include <vector>
 
 // Readable test names: gtest prints the parameter through this.
+const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QGuiApplication>);
+
 void PrintTo(DatabaseDriver driver, std::ostream* out) { *out << (driver == DatabaseDriver::Sqlite ? "SQLite" : "PostgreSQL"); }
 
 namespace {
