@@ -9,6 +9,8 @@
 
 #include <QMouseEvent>
 
+#include "WrittenArguments.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -67,15 +69,7 @@ protected:
     {
         if (!WaitFor([this] { return fs::exists(Output()); }, milliseconds))
             return std::nullopt;
-        std::ifstream file(Output(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        Texts arguments;
-        for (std::size_t start = 0; start < bytes.size();) {
-            const std::size_t end = bytes.find('\0', start);
-            arguments.push_back(bytes.substr(start, end - start));
-            start = end + 1;
-        }
-        return arguments;
+        return ReadWrittenArguments(Output());
     }
 
     // Shows a window of the script with Cells in its second data row, the current one, and acts on it.

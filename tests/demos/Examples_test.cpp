@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "WrittenArguments.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -277,15 +279,7 @@ public:
         const fs::path file = path_ / name;
         if (!WaitFor([&] { return fs::exists(file); }, 10000))
             return { "(nothing written)" };
-        std::ifstream input(file, std::ios::binary);
-        const std::string bytes { std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>() };
-        Cells arguments;
-        for (std::size_t start = 0; start < bytes.size();) {
-            const std::size_t end = bytes.find('\0', start);
-            arguments.push_back(bytes.substr(start, end - start));
-            start = end + 1;
-        }
-        return arguments;
+        return ReadWrittenArguments(file);
     }
 
 private:

@@ -2,6 +2,8 @@
 // name is never looked up in PATH, and nobody waits for the program.
 #include "Process.h"
 
+#include "WrittenArguments.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -55,15 +57,7 @@ protected:
                 return std::nullopt;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        std::ifstream file(Output(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        std::vector<std::string> arguments;
-        for (std::size_t start = 0; start < bytes.size();) {
-            const std::size_t end = bytes.find('\0', start);
-            arguments.push_back(bytes.substr(start, end - start));
-            start = end + 1;
-        }
-        return arguments;
+        return ReadWrittenArguments(Output());
     }
 
 private:
