@@ -1,8 +1,12 @@
 #include "CellText.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool IsPlaceholder(char c) { return c == '#' || c == '9' || c == 'Z'; }
 
 } // namespace
 
@@ -22,13 +26,13 @@ std::string_view TrimBlanks(std::string_view text)
 
 std::string_view StripMaskAffixes(std::string_view text, std::string_view mask)
 {
-    const auto first = mask.find_first_of("#9Z");
-    if (first == std::string_view::npos)
+    const auto first = std::ranges::find_if(mask, IsPlaceholder);
+    if (first == mask.end())
         return text;
-    const auto last = mask.find_last_of("#9Z");
-    const std::string_view prefix = mask.substr(0, first);
+    const auto afterLast = std::find_if(mask.rbegin(), mask.rend(), IsPlaceholder).base();
+    const std::string_view prefix(mask.begin(), first);
     // The stored text lost its trailing blanks, and so may the suffix.
-    const std::string_view suffix = TrimRightBlanks(mask.substr(last + 1));
+    const std::string_view suffix = TrimRightBlanks(std::string_view(afterLast, mask.end()));
     if (text.starts_with(prefix))
         text.remove_prefix(prefix.size());
     text = TrimRightBlanks(text);

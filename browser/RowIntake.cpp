@@ -10,10 +10,10 @@
 namespace {
 
 // A formatted value as a cell keeps it: without trailing blanks.
-std::string CellTextOf(std::string formatted)
+void StoreCellText(std::string& cell, std::string formatted)
 {
     formatted.resize(TrimRightBlanks(formatted).size());
-    return formatted;
+    cell = std::move(formatted);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -61,9 +61,14 @@ int TZuStringGrid::AddTextRow(int Row, std::span<const std::string> Values, int 
     SetRowAttr(Row, {});
     const long long lastValue = static_cast<long long>(Values.size()) - 1;
     const int last = static_cast<int>(std::min<long long>({LastCol, ColCount() - 1LL, lastValue}));
-    std::vector<std::string> cells = RowTexts(Row);
-    for (int c = 0; c <= last; ++c)
-        cells[c] = CellTextOf(FormatByMask(Values[c], MaskOf(c)));
+    // The columns the values fill are formatted straight into place; only the others keep their texts.
+    std::vector<std::string> cells(ColCount());
+    for (int c = 0; c < ColCount(); ++c) {
+        if (c <= last)
+            StoreCellText(cells[c], FormatByMask(Values[c], MaskOf(c)));
+        else
+            cells[c] = Cells(c, Row);
+    }
     EvaluateFormulas(cells);
     WriteRow(Row, cells);
     return FinishRow(Row);
@@ -91,7 +96,7 @@ int TZuStringGrid::AddFieldsRow(int Row, std::span<const FieldDescription> Field
             break;
         }
         default:
-            cells[i] = CellTextOf(FormatByMask(ReplaceAllText(text, "^", "\r"), MaskOf(i)));
+            StoreCellText(cells[i], FormatByMask(ReplaceAllText(text, "^", "\r"), MaskOf(i)));
             break;
         }
     }
@@ -157,6 +162,6 @@ void TZuStringGrid::EvaluateFormulas(std::vector<std::string>& cells) const
         if (ColHasFormula[a] != 1)
             continue;
         const double value = CalcExpression(SubstituteReferences(ColFormulas[a], cells));
-        cells[a] = CellTextOf(FormatByMask(value, MaskOf(static_cast<int>(a))));
+        StoreCellText(cells[a], FormatByMask(value, MaskOf(static_cast<int>(a))));
     }
 }

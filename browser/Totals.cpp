@@ -72,7 +72,7 @@ double TZuStringGrid::TotalValue(int col, int row) const
 {
     if (static_cast<std::size_t>(col) < TotalColIsCount.size() && TotalColIsCount[col] == 1)
         return 1;
-    return TextToFloat(NumericChars(StripMaskAffixes(Cells(col, row), MaskOf(col))));
+    return VarToNumber(StripMaskAffixes(Cells(col, row), MaskOf(col)));
 }
 
 int TZuStringGrid::AccumulateRow(int Row)
@@ -99,17 +99,19 @@ int TZuStringGrid::AccumulateRow(int Row)
         return Row;
     }
 
-    std::vector<bool> breaks(LevelCount, false);
+    // Most rows break no level, and then need no list of breaks.
+    std::vector<bool> breaks;
     for (int level = 0; level < LevelCount; ++level) {
         if (LevelNameCol[level] < 0)
             continue;
         for (const int key : LevelKeys[level])
             if (IsColumn(key) && Cells(key, Row) != Cells(key, Row - 1)) {
+                breaks.resize(LevelCount, false);
                 breaks[level] = true;
                 break;
             }
     }
-    for (int level = 0; level < LevelCount; ++level) {
+    for (int level = 0; level < static_cast<int>(breaks.size()); ++level) {
         if (!breaks[level])
             continue;
         if (SkipSingleTotals && LevelSums[level].back() == 1) {

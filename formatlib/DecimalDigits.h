@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the formatting library: a finite number as its 15 significant decimal digits, the form
-// every number text of the library is written from.
+// every number text of the library is written from, and the digits filter's reading of texts.
 
 #include <string_view>
 
@@ -25,3 +25,9 @@ struct FloatTextBuffer {
 
 // The plain text of FloatToText written into Buffer; the view points into it.
 std::string_view WriteFloatText(const DecimalDigits& number, FloatTextBuffer& buffer);
+
+// True when the digits filter keeps S whole: S is not empty and holds only '-', '.' and digits.
+bool IsKeptWholeByFilter(std::string_view s);
+
+// TextToFloat(NumericChars(S)), reading the usual texts without copying them.
+double FilteredNumber(std::string_view s);

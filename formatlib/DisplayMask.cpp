@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -26,16 +27,24 @@ constexpr auto kMaskBytes = [] {
     return table;
 }();
 
-constexpr auto kNumericCoreChars = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char c : {'#', ',', '.', '9'})
-        table[c] = true;
+// A character of a numeric core as an integer place: a digit place ('#'), a '9' (a digit place as the
+// first or second place, else a mark), a mark shown beside digits (',', '.'), or no core character.
+enum class PlaceKind : unsigned char { Trail, Digit, Nine, Mark };
+
+constexpr auto kPlaceKinds = [] {
+    std::array<PlaceKind, 256> table{};
+    table['#'] = PlaceKind::Digit;
+    table['9'] = PlaceKind::Nine;
+    table[','] = PlaceKind::Mark;
+    table['.'] = PlaceKind::Mark;
     return table;
 }();
 
 MaskByte ClassOf(char c) { return kMaskBytes[static_cast<unsigned char>(c)]; }
 
-bool IsNumericCoreChar(char c) { return kNumericCoreChars[static_cast<unsigned char>(c)]; }
+PlaceKind KindOf(char c) { return kPlaceKinds[static_cast<unsigned char>(c)]; }
+
+bool IsNumericCoreChar(char c) { return KindOf(c) != PlaceKind::Trail; }
 
 bool IsDateCore(std::string_view core) { return core.starts_with("####/##/##"); }
 
@@ -60,8 +69,11 @@ FixedPointText ToFixedPoint(const DecimalDigits& number)
     if (keptDigits > 19)
         throw InvalidFloatOperationError();
     std::uint64_t amount = 0;
-    for (int i = 0; i < keptDigits; ++i)
-        amount = amount * 10 + (i < number.count ? number.digits[i] - '0' : 0);
+    const int digitsKept = std::min(keptDigits, number.count);
+    for (int i = 0; i < digitsKept; ++i)
+        amount = amount * 10 + static_cast<std::uint64_t>(number.digits[i] - '0');
+    for (int i = std::max(digitsKept, 0); i < keptDigits; ++i)
+        amount *= 10;
     if (keptDigits >= 0 && keptDigits < number.count) {
         const int roundingDigit = number.digits[keptDigits] - '0';
         const bool moreDigits = keptDigits + 1 < number.count;
@@ -83,9 +95,10 @@ FixedPointText ToFixedPoint(const DecimalDigits& number)
     return text;
 }
 
-// Appends lead + field + trail of Mask for Value. With firstIsDigitPlace the mask's first character
-// counts as a '#' place (the caller's '9' or 'Z' lead).
-void AppendNumberField(std::string& out, const DecimalDigits& value, std::string_view mask, bool firstIsDigitPlace)
+// Writes lead + field + trail of Mask for Value at Out, at most Mask's length + 1 characters; returns
+// their end. With firstIsDigitPlace the mask's first character counts as a '#' place (the caller's '9'
+// or 'Z' lead).
+char* WriteNumberField(char* out, const DecimalDigits& value, std::string_view mask, bool firstIsDigitPlace)
 {
     const FixedPointText number = ToFixedPoint(value);
     std::size_t first = 0;
@@ -93,62 +106,72 @@ void AppendNumberField(std::string& out, const DecimalDigits& value, std::string
         while (first < mask.size() && !IsNumericCoreChar(mask[first]))
             ++first;
     if (first == mask.size()) {
-        out.append(mask);
-        out += '0';
-        return;
+        out = std::copy(mask.begin(), mask.end(), out);
+        *out++ = '0';
+        return out;
     }
     // From here on mask[first] is read only through its place, which firstIsDigitPlace may override.
     const char firstPlace = firstIsDigitPlace ? '#' : mask[first];
 
-    std::size_t point = first;
-    int integerPlaces = 0;
-    if (firstPlace != '.') {
-        for (point = first + 1, integerPlaces = 1; point < mask.size() && mask[point] != '.'; ++point)
-            integerPlaces += IsNumericCoreChar(mask[point]);
-    }
-
     // The field is never wider than the core, so lead + field + trail fit in the mask's length.
-    const std::size_t start = out.size();
-    out.resize(start + mask.size());
-    char* const fieldStart = std::copy_n(mask.data(), first, out.data() + start);
+    char* const fieldStart = std::copy_n(mask.data(), first, out);
 
-    // Integer places from right to left against the integer text padded with blanks in front,
-    // written into their slots from the right end.
-    char* const integerEnd = fieldStart + integerPlaces;
-    char* slot = integerEnd;
+    // The integer places end at the core's first '.' (there are none when the first place is that '.').
+    // A '9' is a digit place as the first place and as the second.
+    const std::size_t point = firstPlace == '.' ? first : std::min(mask.find('.', first + 1), mask.size());
+    std::size_t secondPlace = first + 1;
+    while (secondPlace < point && !IsNumericCoreChar(mask[secondPlace]))
+        ++secondPlace;
+
+    // Integer places from right to left against the integer text padded with blanks in front, written
+    // from the right end of the room before the point. Characters outside the core (the trail) are
+    // rare; the pass that appends them runs only when the passes over the places met one.
+    char padded[kIntegerPadding + sizeof number.integer];
+    std::fill_n(padded, kIntegerPadding, ' ');
+    std::copy_n(number.integer, number.integerLength, padded + kIntegerPadding);
     int cursor = kIntegerPadding + number.integerLength;
-    const auto paddedAt = [&](int i) { return i < kIntegerPadding ? ' ' : number.integer[i - kIntegerPadding]; };
-    const auto fillPlace = [&](char place, int ordinal) {
-        if (place == '#' || (place == '9' && ordinal < 2)) {
+    char* const integerEnd = fieldStart + (point - first);
+    char* slot = integerEnd;
+    const auto fillPlace = [&](char place, bool digitPlace) {
+        if (digitPlace) {
             if (cursor > 0)
-                *--slot = paddedAt(--cursor);
+                *--slot = padded[--cursor];
             return;
         }
-        const char left = cursor > 0 ? paddedAt(cursor - 1) : '\0';
+        const char left = cursor > 0 ? padded[cursor - 1] : '\0';
         if (left == '-')
             --cursor;
         *--slot = left == ' ' || left == '-' ? left : place;
     };
-    int ordinal = integerPlaces;
-    for (std::size_t i = point; i-- > first + 1;)
-        if (IsNumericCoreChar(mask[i]))
-            fillPlace(mask[i], --ordinal);
-    if (integerPlaces > 0)
-        fillPlace(firstPlace, 0);
+    bool hasTrail = false;
+    for (std::size_t i = point; i-- > first + 1;) {
+        switch (KindOf(mask[i])) {
+        case PlaceKind::Trail: hasTrail = true; break;
+        case PlaceKind::Digit: fillPlace(mask[i], true); break;
+        case PlaceKind::Nine: fillPlace(mask[i], i == secondPlace); break;
+        case PlaceKind::Mark: fillPlace(mask[i], false); break;
+        }
+    }
+    if (firstPlace != '.')
+        fillPlace(firstPlace, firstPlace == '#' || firstPlace == '9');
     // Places left over once the padded integer text is used up add nothing.
-    char* p = std::copy(slot, integerEnd, fieldStart);
+    char* p = slot == fieldStart ? integerEnd : std::copy(slot, integerEnd, fieldStart);
 
     if (point < mask.size()) {
         *p++ = '.';
         int place = 0;
-        for (std::size_t i = point + 1; i < mask.size(); ++i)
+        for (std::size_t i = point + 1; i < mask.size(); ++i) {
             if (IsNumericCoreChar(mask[i]))
                 *p++ = place++ < kFixedDecimals ? number.fraction[place - 1] : '0';
+            else
+                hasTrail = true;
+        }
     }
-    for (std::size_t i = first + 1; i < mask.size(); ++i)
-        if (!IsNumericCoreChar(mask[i]))
-            *p++ = mask[i];
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    if (hasTrail)
+        for (std::size_t i = first + 1; i < mask.size(); ++i)
+            if (!IsNumericCoreChar(mask[i]))
+                *p++ = mask[i];
+    return p;
 }
 
 double NumberOfVariant(const Variant& value)
@@ -174,32 +197,117 @@ DecimalDigits ReadNumber(const Variant& value, NumberTextFilter toNumberText)
 {
     if (value.isNumber())
         return DecimalDigits(value.number());
-    return DecimalDigits(toNumberText(value.isText() ? std::string_view(value.text()) : std::string_view()));
+    const std::string_view text = value.isText() ? std::string_view(value.text()) : std::string_view();
+    // A text the digits filter keeps whole is read as it stands, without the filter's copy.
+    if (toNumberText == NumericChars && IsKeptWholeByFilter(text))
+        return DecimalDigits(text);
+    return DecimalDigits(toNumberText(text));
 }
 
-void AppendMaskText(std::string& out, std::string_view text, std::string_view mask)
+// The bytes of S xor Byte, or-ed together eight at a time: 0 when every byte is Byte, and with a high
+// bit set when some byte differs from Byte in its high bit.
+std::uint64_t DifferenceBits(std::string_view s, unsigned char byte)
 {
+    const std::uint64_t repeated = 0x0101010101010101ULL * byte;
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + sizeof bits <= s.size(); i += sizeof bits) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        bits |= word ^ repeated;
+    }
+    for (; i < s.size(); ++i)
+        bits |= static_cast<unsigned char>(s[i]) ^ byte;
+    return bits;
+}
+
+// Whether any byte is 0x80 or above, as every lead byte of a double-byte character is.
+bool HasHighBytes(std::string_view s) { return (DifferenceBits(s, 0) & 0x8080808080808080ULL) != 0; }
+
+bool IsAllPlaces(std::string_view s) { return DifferenceBits(s, '#') == 0; }
+
+struct PlaceholderSpan {
+    std::size_t first = std::string_view::npos; // npos: the mask has no placeholder
+    std::size_t last = 0;
+};
+
+// Placeholders are found byte by byte, skipping the trail byte of a double-byte character. A mask
+// without double-byte characters, the usual case, is searched from both ends instead.
+PlaceholderSpan FindPlaceholders(std::string_view mask)
+{
+    PlaceholderSpan span;
+    if (!HasHighBytes(mask)) {
+        for (std::size_t i = 0; i < mask.size() && span.first == std::string_view::npos; ++i)
+            if (ClassOf(mask[i]) == MaskByte::Placeholder)
+                span.first = i;
+        for (std::size_t i = mask.size(); span.first != std::string_view::npos && i-- > span.first;)
+            if (ClassOf(mask[i]) == MaskByte::Placeholder) {
+                span.last = i;
+                break;
+            }
+        return span;
+    }
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const MaskByte kind = ClassOf(mask[i]);
+        if (kind == MaskByte::LeadByte) {
+            ++i;
+        } else if (kind == MaskByte::Placeholder) {
+            if (span.first == std::string_view::npos)
+                span.first = i;
+            span.last = i;
+        }
+    }
+    return span;
+}
+
+// Writes Text into the '#' places of Mask at Out, exactly Mask's length; returns their end.
+char* WriteMaskText(char* out, std::string_view text, std::string_view mask)
+{
+    // A core of places only, the usual text core, takes the text at once.
+    if (IsAllPlaces(mask)) {
+        const std::size_t taken = std::min(text.size(), mask.size());
+        out = std::copy_n(text.data(), taken, out);
+        return std::fill_n(out, mask.size() - taken, ' ');
+    }
+    std::size_t i = 0;
     std::size_t next = 0;
-    for (char c : mask)
-        out += c != '#' ? c : next < text.size() ? text[next++] : ' ';
+    for (; i < mask.size() && next < text.size(); ++i)
+        out[i] = mask[i] == '#' ? text[next++] : mask[i];
+    // The text is used up: the remaining places take blanks.
+    for (; i < mask.size(); ++i)
+        out[i] = mask[i] == '#' ? ' ' : mask[i];
+    return out + mask.size();
+}
+
+// The text that Write, given room for Room characters, writes there and ends where it returns; the
+// result is sized once instead of growing with every append.
+template <typename Writer>
+std::string WrittenText(std::size_t room, Writer write)
+{
+    std::string text(room, '\0');
+    text.resize(static_cast<std::size_t>(write(text.data()) - text.data()));
+    return text;
+}
+
+char* WriteText(char* out, std::string_view text)
+{
+    return std::copy(text.begin(), text.end(), out);
 }
 
 } // namespace
 
 std::string FormatNumber(const Variant& value, std::string_view mask)
 {
-    std::string out;
-    AppendNumberField(out, DecimalDigits(NumberOfVariant(value)), mask, false);
-    return out;
+    const DecimalDigits number(NumberOfVariant(value));
+    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, false); });
 }
 
 std::string FormatZeroBlankWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText)
 {
     if (ReadNumber(value, toNumberText).count == 0)
         return std::string(mask.size(), ' ');
-    std::string out;
-    AppendNumberField(out, DecimalDigits(NumberOfVariant(value)), mask, true);
-    return out;
+    const DecimalDigits number(NumberOfVariant(value));
+    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, true); });
 }
 
 std::string FormatZeroBlank(const Variant& value, std::string_view mask)
@@ -211,28 +319,13 @@ std::string MaskText(std::string_view text, std::string_view mask)
 {
     if (mask.empty())
         return std::string(text);
-    std::string out;
-    out.reserve(mask.size());
-    AppendMaskText(out, text, mask);
-    return out;
+    return WrittenText(mask.size(), [&](char* out) { return WriteMaskText(out, text, mask); });
 }
 
 std::string FormatByMaskWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText,
                              SuffixRule suffixRule)
 {
-    // Placeholders are found byte by byte, skipping the trail byte of a double-byte character.
-    std::size_t first = std::string_view::npos;
-    std::size_t last = 0;
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        const MaskByte kind = ClassOf(mask[i]);
-        if (kind == MaskByte::LeadByte) {
-            ++i;
-        } else if (kind == MaskByte::Placeholder) {
-            if (first == std::string_view::npos)
-                first = i;
-            last = i;
-        }
-    }
+    const auto [first, last] = FindPlaceholders(mask);
     if (first == std::string_view::npos)
         return std::string(mask);
 
@@ -242,27 +335,25 @@ std::string FormatByMaskWith(const Variant& value, std::string_view mask, Number
         while (!suffix.empty() && static_cast<unsigned char>(suffix.back()) <= ' ')
             suffix.remove_suffix(1);
 
-    std::string out;
-    out.reserve(mask.size() + 1);
-    out.append(mask.substr(0, first));
+    const std::string_view prefix = mask.substr(0, first);
     if (core.front() == '9' || core.front() == 'Z') {
         const DecimalDigits number = ReadNumber(value, toNumberText);
-        if (core.front() == 'Z' && number.count == 0)
-            out.append(core.size(), ' ');
-        else
-            AppendNumberField(out, number, core, true);
-    } else {
-        FloatTextBuffer buffer;
-        const std::string_view text = TextOf(value, buffer);
-        const bool keepsText = (IsDateCore(core) && (text.empty() || static_cast<unsigned char>(text.front()) > '9'))
-            || (IsTelephoneCore(core) && text.empty());
-        if (keepsText)
-            out.append(text);
-        else
-            AppendMaskText(out, text, core);
+        const bool blank = core.front() == 'Z' && number.count == 0;
+        return WrittenText(prefix.size() + core.size() + suffix.size(), [&](char* out) {
+            out = WriteText(out, prefix);
+            out = blank ? std::fill_n(out, core.size(), ' ') : WriteNumberField(out, number, core, true);
+            return WriteText(out, suffix);
+        });
     }
-    out.append(suffix);
-    return out;
+    FloatTextBuffer buffer;
+    const std::string_view text = TextOf(value, buffer);
+    const bool keepsText = (IsDateCore(core) && (text.empty() || static_cast<unsigned char>(text.front()) > '9'))
+        || (IsTelephoneCore(core) && text.empty());
+    return WrittenText(prefix.size() + (keepsText ? text.size() : core.size()) + suffix.size(), [&](char* out) {
+        out = WriteText(out, prefix);
+        out = keepsText ? WriteText(out, text) : WriteMaskText(out, text, core);
+        return WriteText(out, suffix);
+    });
 }
 
 std::string FormatByMask(const Variant& value, std::string_view mask)

@@ -1,64 +1,110 @@
 // The expression evaluator of computed columns: a token list reduced one operation per pass, numbers
 // travelling between the passes as plain decimal texts.
 
+#include "DecimalDigits.h"
 #include "ZuLib.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
-const std::string kUsedMark = "?";
+constexpr std::string_view kUsedMark = "?";
+constexpr std::string_view kErrorMark = "ERROR";
+constexpr std::string_view kEndMark = "=";
 
-bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+// The expression's characters are classified on every row, hence a table.
+enum class ExprChar : unsigned char { Other, NumberPart, Operator };
 
-bool IsOperatorChar(char c)
+constexpr auto kExprChars = [] {
+    std::array<ExprChar, 256> table{};
+    for (unsigned char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.'})
+        table[c] = ExprChar::NumberPart;
+    for (unsigned char c : {'(', ')', '*', '+', '-', '/', '='})
+        table[c] = ExprChar::Operator;
+    return table;
+}();
+
+ExprChar ClassOf(char c) { return kExprChars[static_cast<unsigned char>(c)]; }
+
+enum class TokenKind : unsigned char { Used, End, Close, Open, Operator, Number, Result };
+
+// A token as the passes read it: its kind, decided once from its text, and its text, which a number
+// token converts only when an operation takes it (so a text that is no number fails just where it
+// would in the text list). An operation's result keeps its value; read back, a value gives exactly
+// what its plain decimal text gives.
+struct Token {
+    TokenKind kind = TokenKind::Used;
+    std::string_view text;
+    double result = 0;
+};
+
+Token TokenOf(std::string_view text)
 {
-    return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/' || c == '=';
+    TokenKind kind = TokenKind::Number;
+    switch (text.empty() ? '\0' : text.front()) {
+    case '?': kind = text.size() == 1 ? TokenKind::Used : kind; break;
+    case '=': kind = TokenKind::End; break;
+    case ')': kind = TokenKind::Close; break;
+    case '(': kind = TokenKind::Open; break;
+    case '*':
+    case '+':
+    case '/': kind = TokenKind::Operator; break;
+    case '-': kind = text.size() == 1 ? TokenKind::Operator : kind; break;
+    }
+    return {kind, text};
 }
 
-bool IsOperatorToken(const std::string& token)
+double NumberOf(const Token& token)
 {
-    return token.starts_with('*') || token.starts_with('+') || token.starts_with('/') || token == "-";
+    return token.kind == TokenKind::Result ? VarToNumber(token.result) : FilteredNumber(token.text);
 }
 
-std::vector<std::string> Tokenize(std::string_view expr)
+// A number token views its stretch of the expression, from its first number character to its last:
+// the characters skipped inside it are just those the digits filter drops, so it reads as its text.
+std::vector<Token> Tokenize(std::string_view expr)
 {
     while (!expr.empty() && static_cast<unsigned char>(expr.front()) <= ' ')
         expr.remove_prefix(1);
     while (!expr.empty() && static_cast<unsigned char>(expr.back()) <= ' ')
         expr.remove_suffix(1);
 
-    std::vector<std::string> tokens;
-    std::string number;
+    std::vector<Token> tokens;
+    tokens.reserve(expr.size() + 1);
+    std::size_t numberStart = 0;
+    std::size_t numberEnd = 0; // numberStart when no number is pending
     // A minus is a sign after an operator; blanks between them do not count ("(10 + -5)").
     char lastNonBlank = '\0';
-    const auto read = [&](char c) {
-        const bool signPosition = lastNonBlank == '\0' || (lastNonBlank != ')' && IsOperatorChar(lastNonBlank));
-        if (IsDigitOrPoint(c) || (c == '-' && signPosition)) {
-            number += c;
-        } else if (IsOperatorChar(c)) {
-            if (!number.empty())
-                tokens.push_back(std::move(number));
-            number.clear();
-            tokens.emplace_back(1, c);
+    for (std::size_t i = 0; i <= expr.size(); ++i) {
+        const std::string_view charText = i < expr.size() ? expr.substr(i, 1) : kEndMark;
+        const char c = charText.front();
+        const ExprChar kind = ClassOf(c);
+        const bool sign = c == '-'
+            && (lastNonBlank == '\0' || (lastNonBlank != ')' && ClassOf(lastNonBlank) == ExprChar::Operator));
+        if (kind == ExprChar::NumberPart || sign) {
+            if (numberEnd == numberStart)
+                numberStart = i;
+            numberEnd = i + 1;
+        } else if (kind == ExprChar::Operator) {
+            if (numberEnd > numberStart)
+                tokens.push_back(TokenOf(expr.substr(numberStart, numberEnd - numberStart)));
+            numberStart = numberEnd;
+            tokens.push_back(TokenOf(charText));
         }
         if (c != ' ')
             lastNonBlank = c;
-    };
-    for (char c : expr)
-        read(c);
-    read('=');
+    }
     return tokens;
 }
 
-void Apply(std::vector<std::string>& tokens, int left, int op, int right)
+void Apply(std::vector<Token>& tokens, int left, int op, int right)
 {
-    // Extended precision while the operation runs; the result travels as 15-digit text.
-    const long double a = VarToNumber(tokens[left]);
-    const long double b = VarToNumber(tokens[right]);
+    // Extended precision while the operation runs; the result reads back as its 15-digit text.
+    const long double a = NumberOf(tokens[left]);
+    const long double b = NumberOf(tokens[right]);
     long double result = 0;
-    switch (tokens[op].front()) {
+    switch (tokens[op].text.front()) {
     case '*': result = a * b; break;
     case '+': result = a + b; break;
     case '-': result = a - b; break;
@@ -74,49 +120,53 @@ void Apply(std::vector<std::string>& tokens, int left, int op, int right)
     const double value = static_cast<double>(result);
     if (!std::isfinite(value))
         throw InvalidFloatOperationError();
-    tokens[left] = kUsedMark;
-    tokens[op] = kUsedMark;
-    tokens[right] = FloatToText(value);
+    tokens[left] = TokenOf(kUsedMark);
+    tokens[op] = TokenOf(kUsedMark);
+    tokens[right] = {TokenKind::Result, {}, value};
 }
 
-} // namespace
-
-void EvalTokens(std::vector<std::string>& tokens, int start, int last, int openIndex)
+// EvalTokens' pass; true when it changed a token. An operation or a pair of parentheses removed
+// always does, as neither touches a used mark.
+bool ReducePass(std::vector<Token>& tokens, int start, int last, int openIndex)
 {
     int left = -1, op = -1, right = -1, nextOp = -1;
     bool deferred = false;
     const auto operandsSet = [&] { return left >= 0 && op >= 0 && right >= 0; };
     for (int i = std::max(start, 0);; ++i) {
         if (i > last || i >= static_cast<int>(tokens.size())) {
-            if (!tokens.empty())
-                tokens[0] = "ERROR";
-            return;
+            if (tokens.empty())
+                return false;
+            const bool marked = tokens[0].kind == TokenKind::Number && tokens[0].text == kErrorMark;
+            tokens[0] = TokenOf(kErrorMark);
+            return !marked;
         }
-        const std::string& token = tokens[i];
-        if (token == kUsedMark)
+        const TokenKind kind = tokens[i].kind;
+        if (kind == TokenKind::Used)
             continue;
-        if (token.starts_with('=')) {
-            if (operandsSet())
-                Apply(tokens, left, op, right);
-            return;
+        if (kind == TokenKind::End) {
+            if (!operandsSet())
+                return false;
+            Apply(tokens, left, op, right);
+            return true;
         }
-        if (token.starts_with(')')) {
-            if (operandsSet())
+        if (kind == TokenKind::Close) {
+            const bool applies = operandsSet();
+            if (applies)
                 Apply(tokens, left, op, right);
-            if (!deferred && openIndex != -1) {
-                tokens[openIndex] = kUsedMark;
-                tokens[i] = kUsedMark;
-            }
-            return;
+            if (deferred || openIndex == -1)
+                return applies;
+            tokens[openIndex] = TokenOf(kUsedMark);
+            tokens[i] = TokenOf(kUsedMark);
+            return true;
         }
-        if (token.starts_with('(')) {
+        if (kind == TokenKind::Open) {
             // The pass continues as the pass of this parenthesis: nothing before it is kept.
             left = op = right = nextOp = -1;
             deferred = false;
             openIndex = i;
             continue;
         }
-        if (IsOperatorToken(token)) {
+        if (kind == TokenKind::Operator) {
             (op < 0 ? op : nextOp) = i;
         } else if (left < 0) {
             left = i;
@@ -125,11 +175,11 @@ void EvalTokens(std::vector<std::string>& tokens, int start, int last, int openI
         }
         if (!operandsSet() || nextOp < 0)
             continue;
-        const char rank = tokens[op].front();
-        const char nextRank = tokens[nextOp].front();
+        const char rank = tokens[op].text.front();
+        const char nextRank = tokens[nextOp].text.front();
         if (rank == '*' || rank == '/' || nextRank == '+' || nextRank == '-') {
             Apply(tokens, left, op, right);
-            return;
+            return true;
         }
         // '+' or '-' followed by '*' or '/': the right operand starts the stronger operation.
         left = right;
@@ -139,19 +189,35 @@ void EvalTokens(std::vector<std::string>& tokens, int start, int last, int openI
     }
 }
 
+} // namespace
+
+void EvalTokens(std::vector<std::string>& tokens, int start, int last, int openIndex)
+{
+    std::vector<Token> typed;
+    typed.reserve(tokens.size());
+    for (const std::string& token : tokens)
+        typed.push_back(TokenOf(token));
+    ReducePass(typed, start, last, openIndex);
+    // A token the pass replaced no longer views its own text.
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (typed[i].kind == TokenKind::Result)
+            tokens[i] = FloatToText(typed[i].result);
+        else if (typed[i].text.data() != tokens[i].data())
+            tokens[i] = typed[i].text;
+    }
+}
+
 double CalcExpression(std::string_view expr)
 {
-    if (expr.find_first_of("+-*/") == std::string_view::npos)
-        return VarToNumber(expr);
-    std::vector<std::string> tokens = Tokenize(expr);
-    EvalTokens(tokens, 0, static_cast<int>(tokens.size()) - 1, -1);
+    if (std::ranges::none_of(expr, [](char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }))
+        return FilteredNumber(expr);
+    std::vector<Token> tokens = Tokenize(expr);
+    ReducePass(tokens, 0, static_cast<int>(tokens.size()) - 1, -1);
     for (;;) {
-        std::erase(tokens, kUsedMark);
-        if (tokens.size() >= 2 && tokens[1].starts_with('='))
-            return VarToNumber(tokens[0]);
-        const std::vector<std::string> noted = tokens;
-        EvalTokens(tokens, 0, static_cast<int>(tokens.size()) - 1, -1);
-        if (tokens == noted)
+        std::erase_if(tokens, [](const Token& token) { return token.kind == TokenKind::Used; });
+        if (tokens.size() >= 2 && tokens[1].kind == TokenKind::End)
+            return NumberOf(tokens[0]);
+        if (!ReducePass(tokens, 0, static_cast<int>(tokens.size()) - 1, -1))
             return 0;
     }
 }

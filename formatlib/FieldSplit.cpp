@@ -27,15 +27,16 @@ int SplitBySeparator(std::string_view s, std::string_view sep, std::span<std::st
     EmptyEverySlot(parts);
     if (sep.size() != 1)
         return 0;
+    // Each field is copied once, straight into its slot, which keeps its room from line to line.
     int stored = 0;
-    std::string field;
-    for (char c : s) {
-        if (c != sep.front())
-            field += c;
-        else if (!StoreField(parts, stored, field))
-            return stored;
+    std::size_t start = 0;
+    while (static_cast<std::size_t>(stored) < parts.size()) {
+        const std::size_t end = s.find(sep.front(), start);
+        parts[stored++].assign(s.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
     }
-    StoreField(parts, stored, field);
     return stored;
 }
 

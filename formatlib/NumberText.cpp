@@ -17,6 +17,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+bool IsNumericChar(char c) { return IsDigit(c) || c == '-' || c == '.'; }
+
 constexpr std::size_t kNumberTextLimit = 60;
 constexpr int kSignificantDigits = 15;
 
@@ -92,7 +94,141 @@ NumberTextParts SplitNumberText(std::string_view text)
     return parts;
 }
 
+// The powers of ten that are exact doubles.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The usual amounts, of at most 15 significant digits and 22 decimals, read without the general
+// conversion: their digits as an integer and the power of ten are exact doubles, so the one division
+// rounds exactly as the conversion of the text would.
+class ShortDecimal {
+public:
+    void AddDigit(char c)
+    {
+        digits_ = digits_ * 10 + static_cast<std::uint64_t>(c - '0');
+        ++count_;
+    }
+    void AddPoint()
+    {
+        hasPoint_ = true;
+        countAtPoint_ = count_;
+    }
+    bool HasPoint() const { return hasPoint_; }
+    // False when there are too many digits or decimals for this reading. Up to 19 digits the integer
+    // cannot wrap, and below 10^15 it has at most 15 significant digits.
+    bool Read(double& value) const
+    {
+        constexpr std::uint64_t kSignificantLimit = 1'000'000'000'000'000;
+        const int decimals = hasPoint_ ? count_ - countAtPoint_ : 0;
+        if (count_ > 19 || digits_ >= kSignificantLimit || decimals >= static_cast<int>(std::size(kExactPowersOfTen)))
+            return false;
+        value = static_cast<double>(digits_) / kExactPowersOfTen[decimals];
+        return true;
+    }
+
+private:
+    std::uint64_t digits_ = 0;
+    int count_ = 0;
+    int countAtPoint_ = 0;
+    bool hasPoint_ = false;
+};
+
+// A body that SplitNumberText accepted.
+bool ReadShortBody(std::string_view body, double& value)
+{
+    ShortDecimal number;
+    for (char c : body) {
+        if (c == '.')
+            number.AddPoint();
+        else
+            number.AddDigit(c);
+    }
+    return number.Read(value);
+}
+
+// TextToFloat(NumericChars(S)) for the usual texts, where the kept characters are an optional leading
+// '-' and a short body (or nothing, which reads as 0). False for any other text.
+bool ReadShortFiltered(std::string_view s, double& value)
+{
+    ShortDecimal number;
+    bool negative = false;
+    bool bodyStarted = false;
+    for (char c : s) {
+        if (IsDigit(c)) {
+            bodyStarted = true;
+            number.AddDigit(c);
+        } else if (c == '.') {
+            if (number.HasPoint())
+                return false;
+            bodyStarted = true;
+            number.AddPoint();
+        } else if (c == '-') {
+            if (bodyStarted || negative)
+                return false;
+            negative = true;
+        }
+    }
+    if (!bodyStarted) {
+        value = 0;
+        return !negative;
+    }
+    if (!number.Read(value))
+        return false;
+    value = negative ? -value : value;
+    return true;
+}
+
+// Rounds a magnitude from 1 up to 10^15 to 15 significant digits: Digits receives the rounded value
+// x 10^Decimals. The scaled magnitude is High + Low exactly, so its nearest integer is found without
+// error. False at an exact tie, which the general rounding decides.
+bool RoundToSignificantDigits(double magnitude, std::uint64_t& digits, int& decimals)
+{
+    int exponent = 0; // the magnitude lies in [10^exponent, 10^(exponent + 1))
+    while (exponent < kSignificantDigits - 1 && magnitude >= kExactPowersOfTen[exponent + 1])
+        ++exponent;
+    decimals = kSignificantDigits - 1 - exponent;
+    const double power = kExactPowersOfTen[decimals];
+    const double high = magnitude * power;
+    const double low = std::fma(magnitude, power, -high);
+    const double nearest = std::nearbyint(high);
+    // high - nearest is exact and within 0.5; below 10^15 low is within 1/16.
+    const double offset = (high - nearest) + low;
+    if (offset == 0.5 || offset == -0.5)
+        return false;
+    digits = static_cast<std::uint64_t>(nearest) + (offset > 0.5 ? 1 : 0) - (offset < -0.5 ? 1 : 0);
+    return true;
+}
+
+// TextToFloat(WriteFloatText(Number)): with at most 22 decimals, its digits read as ShortDecimal reads
+// their text, without the text.
+double ReadBack(const DecimalDigits& number)
+{
+    const int decimals = number.count - number.pointPos;
+    if (decimals < 0 || decimals >= static_cast<int>(std::size(kExactPowersOfTen))) {
+        FloatTextBuffer buffer;
+        return TextToFloat(WriteFloatText(number, buffer));
+    }
+    std::uint64_t digits = 0;
+    for (int i = 0; i < number.count; ++i)
+        digits = digits * 10 + static_cast<std::uint64_t>(number.digits[i] - '0');
+    const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[decimals];
+    return number.negative ? -magnitude : magnitude;
+}
+
 } // namespace
+
+bool IsKeptWholeByFilter(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), IsNumericChar);
+}
+
+double FilteredNumber(std::string_view s)
+{
+    double value = 0;
+    if (ReadShortFiltered(s, value))
+        return value;
+    return TextToFloat(NumericChars(s));
+}
 
 DecimalDigits::DecimalDigits(double value)
 {
@@ -107,19 +243,28 @@ DecimalDigits::DecimalDigits(double value)
     const double magnitude = std::fabs(value);
     char text[32];
     // Amounts with at most four decimals, the usual case, are read off their scaled integer: a decimal
-    // of at most 15 digits that reads back as a double is that double rounded to 15 digits.
+    // of at most 15 digits that reads back as a double is that double rounded to 15 digits. Other
+    // magnitudes from 1 up to 10^15, computed amounts above all, are rounded on their scaled value.
+    std::uint64_t scaled = 0;
+    int decimals = 0;
+    bool rounded = false;
     if (magnitude < 1e11) {
-        const auto scaled = static_cast<std::uint64_t>(magnitude * 10000.0 + 0.5);
-        if (static_cast<double>(scaled) / 10000.0 == magnitude) {
-            char* const end = std::to_chars(text, text + sizeof text, scaled).ptr;
-            count = static_cast<int>(end - text);
-            pointPos = count - 4;
-            std::copy(text, end, digits);
-            while (digits[count - 1] == '0')
-                --count;
-            exact = true;
-            return;
-        }
+        scaled = static_cast<std::uint64_t>(magnitude * 10000.0 + 0.5);
+        decimals = 4;
+        rounded = static_cast<double>(scaled) / 10000.0 == magnitude;
+    }
+    if (!rounded && magnitude >= 1 && magnitude < 1e15)
+        rounded = RoundToSignificantDigits(magnitude, scaled, decimals);
+    if (rounded) {
+        exact = static_cast<double>(scaled) / kExactPowersOfTen[decimals] == magnitude;
+        // The trailing zeros go before the digits are written.
+        for (; scaled % 10000 == 0; scaled /= 10000)
+            decimals -= 4;
+        for (; scaled % 10 == 0; scaled /= 10)
+            --decimals;
+        count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
+        pointPos = count - decimals;
+        return;
     }
     const bool normal = magnitude >= std::numeric_limits<double>::min();
     auto written = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
@@ -220,7 +365,7 @@ double TextToFloat(std::string_view text)
 {
     const NumberTextParts parts = SplitNumberText(text);
     double value = 0;
-    if (parts.body != ".") {
+    if (parts.body != "." && !ReadShortBody(parts.body, value)) {
         const char* end = parts.body.data() + parts.body.size();
         const auto parsed = std::from_chars(parts.body.data(), end, value, std::chars_format::fixed);
         if (parsed.ec == std::errc::result_out_of_range) {
@@ -238,8 +383,10 @@ double TextToFloat(std::string_view text)
 
 std::string NumericChars(std::string_view s)
 {
+    if (IsKeptWholeByFilter(s))
+        return std::string(s);
     std::string kept(s.size(), '\0');
-    const auto end = std::copy_if(s.begin(), s.end(), kept.begin(), [](char c) { return IsDigit(c) || c == '-' || c == '.'; });
+    const auto end = std::copy_if(s.begin(), s.end(), kept.begin(), IsNumericChar);
     kept.resize(static_cast<std::size_t>(end - kept.begin()));
     return kept.empty() ? std::string("0") : kept;
 }
@@ -252,11 +399,10 @@ double VarToNumber(const Variant& value)
         const DecimalDigits number(value.number());
         if (number.exact)
             return value.number() + 0.0; // -0 reads as 0
-        FloatTextBuffer buffer;
-        return TextToFloat(WriteFloatText(number, buffer));
+        return ReadBack(number);
     }
     if (value.isText())
-        return TextToFloat(NumericChars(value.text()));
+        return FilteredNumber(value.text());
     return 0;
 }
 

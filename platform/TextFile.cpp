@@ -3,7 +3,9 @@
 #include "Codec.h"
 #include "FileError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,21 +39,40 @@ public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { ::close(fd_); }
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     int Get() const { return fd_; }
+    // Hands the descriptor over to the caller, who closes it.
+    int Release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
 };
+
+constexpr std::size_t kReadBlockBytes = 65536;
 
 void AddLine(std::vector<std::string>& lines, std::string_view bytes, std::size_t start, std::size_t end)
 {
     lines.emplace_back(bytes.substr(start, end - start));
 }
 
-} // namespace
+// Script and data files: the line from Start that the line feed at LineFeed ends, without a CR before it.
+std::string_view TextLineBefore(std::string_view bytes, std::size_t start, std::size_t lineFeed)
+{
+    const std::size_t end = (lineFeed > start && bytes[lineFeed - 1] == '\r') ? lineFeed - 1 : lineFeed;
+    return bytes.substr(start, end - start);
+}
 
-std::string ReadFileBytes(const std::filesystem::path& file)
+struct OpenedFile {
+    int fd;
+    std::size_t size;
+};
+
+// Opens a regular file for reading; the caller closes it.
+OpenedFile OpenRegularFile(const std::filesystem::path& file)
 {
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0)
@@ -63,26 +84,39 @@ std::string ReadFileBytes(const std::filesystem::path& file)
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         ThrowReadError(file, errno);
-    const FileDescriptor opened(fd);
+    FileDescriptor opened(fd);
     if (::fstat(fd, &status) != 0)
         ThrowReadError(file, errno);
     if (!S_ISREG(status.st_mode))
         ThrowReadError(file, "not a regular file");
+    const auto size = static_cast<std::size_t>(status.st_size);
+    return {opened.Release(), size};
+}
 
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
+// Reads into Room; 0 at the end of the file.
+std::size_t ReadSome(const std::filesystem::path& file, int fd, char* room, std::size_t roomBytes)
+{
     for (;;) {
-        const ssize_t count = ::read(opened.Get(), buffer, sizeof buffer);
-        if (count == 0)
-            return bytes;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t count = ::read(fd, room, roomBytes);
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
             ThrowReadError(file, errno);
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
     }
+}
+
+} // namespace
+
+std::string ReadFileBytes(const std::filesystem::path& file)
+{
+    const OpenedFile source = OpenRegularFile(file);
+    const FileDescriptor closer(source.fd);
+    std::string bytes;
+    bytes.reserve(source.size);
+    char buffer[kReadBlockBytes];
+    while (const std::size_t count = ReadSome(file, closer.Get(), buffer, sizeof buffer))
+        bytes.append(buffer, count);
+    return bytes;
 }
 
 std::vector<std::string> SplitTextLines(std::string_view bytes)
@@ -92,13 +126,58 @@ std::vector<std::string> SplitTextLines(std::string_view bytes)
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\n')
             continue;
-        const std::size_t end = (i > start && bytes[i - 1] == '\r') ? i - 1 : i;
-        AddLine(lines, bytes, start, end);
+        lines.emplace_back(TextLineBefore(bytes, start, i));
         start = i + 1;
     }
     if (start < bytes.size())
         AddLine(lines, bytes, start, bytes.size());
     return lines;
+}
+
+// The buffer comes first: once the file is open, nothing may fail before the reader owns it.
+TextLineReader::TextLineReader(const std::filesystem::path& file) : file_(file), buffer_(kReadBlockBytes, '\0')
+{
+    fd_ = OpenRegularFile(file).fd;
+}
+
+TextLineReader::~TextLineReader()
+{
+    ::close(fd_);
+}
+
+bool TextLineReader::NextLine(std::string_view& line)
+{
+    for (;;) {
+        const std::string_view unread(buffer_.data() + unreadStart_, readEnd_ - unreadStart_);
+        const std::size_t lineFeed = unread.find('\n');
+        if (lineFeed != std::string_view::npos) {
+            line = TextLineBefore(unread, 0, lineFeed);
+            unreadStart_ += lineFeed + 1;
+            return true;
+        }
+        if (atEnd_) {
+            // A last line without a line end is a line.
+            line = unread;
+            unreadStart_ = readEnd_;
+            return !line.empty();
+        }
+        ReadMore();
+    }
+}
+
+// The unread bytes move to the front, and the buffer grows for a line longer than it.
+void TextLineReader::ReadMore()
+{
+    if (unreadStart_ > 0)
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(unreadStart_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(readEnd_), buffer_.begin());
+    readEnd_ -= unreadStart_;
+    unreadStart_ = 0;
+    if (readEnd_ == buffer_.size())
+        buffer_.resize(buffer_.size() * 2);
+    const std::size_t count = ReadSome(file_, fd_, buffer_.data() + readEnd_, buffer_.size() - readEnd_);
+    readEnd_ += count;
+    atEnd_ = count == 0;
 }
 
 std::vector<std::string> ReadTextLines(const std::filesystem::path& file)

@@ -14,6 +14,31 @@ std::string ReadFileBytes(const std::filesystem::path& file);
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 std::vector<std::string> ReadTextLines(const std::filesystem::path& file);
 
+// A script or data file read line by line, a block at a time, so that a large file is never held
+// whole. Lines end as in SplitTextLines.
+class TextLineReader {
+public:
+    // Opens the file as ReadFileBytes does and throws FileError alike.
+    explicit TextLineReader(const std::filesystem::path& file);
+    ~TextLineReader();
+    TextLineReader(const TextLineReader&) = delete;
+    TextLineReader& operator=(const TextLineReader&) = delete;
+
+    // The next line, valid until the next call; false after the last line. Throws FileError when the
+    // file cannot be read.
+    bool NextLine(std::string_view& line);
+
+private:
+    void ReadMore();
+
+    std::filesystem::path file_;
+    int fd_;
+    std::string buffer_;
+    std::size_t unreadStart_ = 0;
+    std::size_t readEnd_ = 0;
+    bool atEnd_ = false;
+};
+
 // Grid files: CR LF or a lone CR ends a line; a lone LF stays in the line; byte 26 ends the file.
 std::vector<std::string> SplitGridLines(std::string_view bytes);
 std::vector<std::string> ReadGridLines(const std::filesystem::path& file);

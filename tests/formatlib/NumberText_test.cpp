@@ -58,6 +58,11 @@ TEST(VarToNumber, ReadsThroughTheDigitsFilter)
     for (const Case& c : std::vector<Case>{
              {"", 0}, {"abc", 0}, {".", 0}, {Variant(), 0}, {"1,250.00", 1250}, {"x-5", -5},
              {1234.5, 1234.5}, {1.0 / 3, 0.333333333333333}, {"5.", 5}, {".5", 0.5},
+             {0.1 + 0.7, 0.8}, {"- 1,250.5", -1250.5},
+             // Either side of 15 significant digits, 22 decimals and 19 digits in all.
+             {"123456789012345", 123456789012345.0}, {"1,234,567,890,123,456", 1234567890123456.0},
+             {"9007199254740993", 9007199254740992.0}, {"0.0000000000000000000001", 1e-22},
+             {"0.00000000000000000000001", 1e-23}, {"000000000000000000000012.5", 12.5},
          })
         EXPECT_EQ(VarToNumber(c.value), c.expected) << c.value.toText();
 }
@@ -100,6 +105,9 @@ TEST(FloatToText, PlainDecimalWithFifteenDigitsAndNoExponent)
              // Shortest texts of 16 digits ending in 5: the double itself decides the direction.
              {324269040686.7125, "324269040686.713"}, {639873865188.7975, "639873865188.797"},
              {5e-324, "0." + std::string(323, '0') + "494065645841247"},
+             {1234567.89 - 1234.56, "1233333.33"},
+             {12345678901.03125, "12345678901.0312"}, // exactly halfway at the 15th digit: to even
+             {999999999999999.9, "1000000000000000"},
          }) {
         EXPECT_EQ(FloatToText(c.value), c.expected);
         // Within the fixed-point range the number and its text show alike under a numeric mask.

@@ -92,11 +92,34 @@ TEST_F(TextFileOnDisk, ReadsBothKindsOfFile)
     EXPECT_EQ(ReadGridLines(file), (Lines{"<TITLE>,\xB0\xA1", "x", "y\nz"}));
 }
 
+TEST_F(TextFileOnDisk, ReaderEndsLinesAsSplitTextLinesAcrossItsBlocks)
+{
+    // The reader takes the file 64 KiB at a time.
+    const std::string block(65536, 'x');
+    const std::string cases[] = {
+        "",
+        "a\r\nb\n\nc",
+        "a\rb\r",
+        block.substr(1) + "\r\ny",           // the CR ends one block, the LF starts the next
+        block + "\n" + block + block + "z", // a line longer than a block
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        TextLineReader reader(Write("lines.txt", cases[i]));
+        Lines lines;
+        std::string_view line;
+        while (reader.NextLine(line))
+            lines.emplace_back(line);
+        EXPECT_EQ(lines, SplitTextLines(cases[i]));
+    }
+}
+
 TEST_F(TextFileOnDisk, RefusesWhatIsNoReadableRegularFile)
 {
     const auto fifo = folder_ / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_THAT([&] { ReadTextLines(fifo); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("not a regular file")));
+    EXPECT_THAT([&] { TextLineReader reader(fifo); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("not a regular file")));
     EXPECT_THAT([&] { ReadGridLines(folder_); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("not a regular file")));
     EXPECT_THAT([&] { ReadFileBytes(folder_ / "missing.txt"); },
                 testing::ThrowsMessage<FileError>(testing::AllOf(testing::HasSubstr("missing.txt"), testing::HasSubstr("file not found"))));
