@@ -3,6 +3,8 @@
 #include "Codec.h"
 #include "DatabaseError.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,9 +21,7 @@ class AliasesFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "aliases-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = MakeTempFolder("aliases");
         file_ = folder_ / "aliases.ini";
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }

@@ -2,6 +2,8 @@
 
 #include "TextFile.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,9 +17,7 @@ class IniFileOnDisk : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "inifile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = MakeTempFolder("inifile");
         file_ = folder_ / "Pagewright.ini";
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }

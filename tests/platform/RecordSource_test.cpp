@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -122,14 +124,6 @@ std::vector<Column> PostgresqlColumns()
     };
 }
 
-std::string TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "recordsource-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 // The PostgreSQL fixture (scripts/pg-fixture) names its aliases file here; without it the server's
 // cases are skipped.
 std::optional<std::filesystem::path> ServerAliasesFile()
@@ -157,7 +151,7 @@ public:
         , columns_(driver == DatabaseDriver::Sqlite ? SqliteColumns() : PostgresqlColumns())
     {
         if (driver == DatabaseDriver::Sqlite) {
-            folder_ = TempFolder();
+            folder_ = MakeTempFolder("recordsource");
             alias_.Name = "KINDS";
             alias_.Path = folder_ / "종류 #1?.db"; // characters that a file URI must escape
             table_ = "kinds";
@@ -397,7 +391,7 @@ TEST(SqliteRecordSource, ExpressionsGoByTheirValues)
 
 TEST(SqliteRecordSource, MissingFileFailsAndStaysMissing)
 {
-    const std::filesystem::path folder = TempFolder();
+    const std::filesystem::path folder = MakeTempFolder("recordsource");
     DatabaseAlias alias;
     alias.Name = "GONE";
     for (const std::filesystem::path& path : {folder / "missing.db", folder}) {
@@ -419,7 +413,7 @@ protected:
     {
         if (!ServerAliasesFile())
             GTEST_SKIP() << kNoServer;
-        folder_ = TempFolder();
+        folder_ = MakeTempFolder("recordsource");
     }
     void TearDown() override
     {

@@ -3,6 +3,8 @@
 #include "FileError.h"
 
 #include <gmock/gmock.h>
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,9 +71,7 @@ class TextFileOnDisk : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "textfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = MakeTempFolder("textfile");
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 

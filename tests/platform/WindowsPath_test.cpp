@@ -1,5 +1,7 @@
 #include "WindowsPath.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,9 +42,7 @@ protected:
     void SetUp() override
     {
         previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "winpath-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = MakeTempFolder("winpath");
         fs::current_path(folder_);
     }
     void TearDown() override
