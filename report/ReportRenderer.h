@@ -198,13 +198,15 @@ private:
     std::unique_ptr<Canvas> NewPageCanvas();
     void FinishPageCanvas();
     std::string_view RowAttr(int r) const;
+    // The page just begun repeats the current grid's fixed rows at its top.
+    bool FixedRowsRepeated() const;
     int Ux() const;
     int Uy() const;
-    int BodyLimit(int slack) const;
     // Grid pieces (ReportGridRenderer.cpp).
     void PlaceGrid(const TStringGrid& grid, bool headerMode, int& y, int& x0);
     void DrawCaptionRow(const TStringGrid& grid, int r, int x0, int& y, int h);
-    void DrawGridRowCells(const TStringGrid& grid, int r, int x0, int y, int h, bool nextRowStartsPage);
+    // The cells of row r; returns x where the row ended.
+    int DrawGridRowCells(const TStringGrid& grid, int r, int x0, int y, int h, bool nextRowStartsPage);
     bool NextVisibleRowStartsPage(const TStringGrid& grid, int r, int yAfter) const;
     int RowRightEdge(const TStringGrid& grid, int x0) const;
     int RowPrinterWidthFrom(int object) const;
@@ -223,5 +225,8 @@ private:
     int prevObjectTopPage_ = -1;            // page on which the last grid object began
     int pageFirstDataRow_ = -1;             // first data row drawn on this page of the current grid
     int pageFirstObject_ = -1;              // object a rendered page starts with
-    int currentX0_ = 0;
+    bool besideApplied_ = false;            // the grid being drawn stands beside the previous one
+    Canvas* gridCanvas_ = nullptr;          // the canvas DrawGridObject draws on
+    std::vector<std::string_view> groupParts_; // a cell's parts, reused from cell to cell
+    std::vector<std::string_view> lineParts_;
 };
