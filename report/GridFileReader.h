@@ -7,25 +7,27 @@
 #include "Printer.h"
 #include "ReportModel.h"
 
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 // A grid file that cannot be read as a report. The message (code page 949) is the cause followed by the
 // file's name, the line number (from 1) and the record's tag, e.g.
-//     Grid index out of range ("C:\REP\A.GRD", line 7, data row)
+//     Grid index out of range ("/home/ann/A.GRD", line 7, data row)
 class GridFileError : public std::runtime_error {
 public:
-    GridFileError(const std::string& cause, const std::string& fileName, int line, const std::string& where);
-    const std::string& FileName() const { return fileName_; }
-    int Line() const { return line_; }
+    GridFileError(const std::string& cause, const std::filesystem::path& file, long long line, const std::string& where);
+    const std::filesystem::path& File() const { return file_; }
+    long long Line() const { return line_; }
 
 private:
-    std::string fileName_;
-    int line_;
+    std::filesystem::path file_;
+    long long line_;
 };
 
-// The most rows a "<BEGINGRID>" line and the most columns a "<FIXED>" line may declare.
+// The most rows the "<BEGINGRID>" lines of one file may declare together, and the most columns a
+// "<FIXED>" line may declare: more is a read error, never an attempt to allocate it.
 inline constexpr long long MaxGridFileRows = 10'000'000;
 inline constexpr long long MaxGridFileColumns = 16'384;
 
@@ -34,12 +36,12 @@ inline constexpr long long MaxGridFileColumns = 16'384;
 using GridFileProgress = std::function<void(int rows, int position)>;
 
 // Empties the report (titles, objects, merge items and merge settings; SheetsPerPage is kept), then
-// reads the grid file FileName (the system's file name, code page 949) one line at a time.
+// reads the grid file (a path of this system, as the caller resolved it) one line at a time.
 // Returns false, having read nothing, when the file does not exist. Throws GridFileError for a fault
 // in a line (a number that is no number, a data row beyond the declared rows, a count beyond the
 // limits, a fixed-row count not below the row count), FileError when the file cannot be read; the
 // report then holds what was read up to that line. A "<SHEETS>" value other than 1, 2 or 4 becomes 1.
-bool LoadGridFile(Report& report, const std::string& fileName, const GridFileProgress& progress = {});
+bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridFileProgress& progress = {});
 
 // The grid's line width plus the sum of its column widths (a width below 0 counting as 0), summed in
 // 64 bits and held at the largest int.
@@ -48,9 +50,10 @@ int GridWidth(const TStringGrid& grid);
 // Sets every object's Width: GridWidth for a grid, 0 for a list.
 void SizeObjectArrays(Report& report);
 
-// When the report names a merge file: reads it (as a text file) into MergeItems ("<FLD" and "<SHP"
-// lines in file order) and report.Merge ("<BASESHEET" lines, the last one standing). FileError when
-// it cannot be read. Nothing when the report has no merge file.
+// When the report names a merge file (the system's file name, resolved as Windows names are): reads
+// it as a text file into MergeItems ("<FLD" and "<SHP" lines in file order) and report.Merge
+// ("<BASESHEET" lines, the last one standing). FileError when it cannot be read. Nothing when the
+// report has no merge file.
 void ReadMergeFile(Report& report);
 
 // Probes the printer at a load. RatioX/RatioY are its pixels per inch div 96, at least 1. When the page
