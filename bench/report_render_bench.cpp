@@ -3,6 +3,7 @@
 // for the preview. On an A4 page at 600 pixels per inch, text measured with Qt's fonts.
 #include "Codec.h"
 #include "FontAliases.h"
+#include "GridFileReader.h"
 #include "PdfTestPrinter.h"
 #include "ReportTestSupport.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,11 +39,11 @@ ReportObject WideGrid(int rows, int columns, int rowHeight)
     std::vector<std::vector<std::string>> cells;
     std::vector<std::string> header;
     for (int c = 0; c < columns; ++c)
-        header.push_back("COL" + std::to_string(c + 1));
+        header.push_back(std::string("COL").append(std::to_string(c + 1)));
     cells.push_back(header);
     for (int r = 1; r <= rows; ++r) {
         std::vector<std::string> row;
-        row.push_back("R" + std::to_string(r));
+        row.push_back(std::string("R").append(std::to_string(r)));
         for (int c = 1; c < columns; ++c)
             row.push_back(std::to_string(r * 37 + c * 1000));
         cells.push_back(row);
@@ -52,11 +54,31 @@ ReportObject WideGrid(int rows, int columns, int rowHeight)
     return grid;
 }
 
+// A grid file of rows data rows of six columns under one header row, as a caller writes one.
+void WriteGridFile(const QString& path, int rows)
+{
+    std::ofstream file(path.toStdString(), std::ios::binary);
+    file << "<TITLES>^BENCHMARK^SUBTITLE^\r\n<BEGINGRID>^" << rows + 1 << "\r\n";
+    file << "<FONT>^" << Utf8ToCp949("굴림체") << "^9^^^^0\r\n<FIXED>^12632256^1^0\r\n";
+    file << "<COLWIDTHS>^70^70^70^70^70^70\r\n<CELLALIGNS>^1^3^3^3^3^3\r\n<CELLMERGES>^-1^-1^-1^-1^-1^-1\r\n";
+    file << "COL1^COL2^COL3^COL4^COL5^COL6^20\r\n";
+    for (int r = 1; r <= rows; ++r) {
+        file << 'R' << r;
+        for (int c = 1; c < 6; ++c)
+            file << '^' << r * 37 + c * 1000;
+        file << "^20\r\n";
+    }
+    file << "<END>\r\n";
+}
+
 void BM_PaginateHundredThousandRows(benchmark::State& state)
 {
     const int rows = 100'000;
-    const Report report = MakeReport(WideGrid(rows, 6, 20));
     QTemporaryDir folder;
+    WriteGridFile(folder.filePath("rows.grd"), rows);
+    Report report;
+    LoadGridFile(report, folder.filePath("rows.grd").toStdString());
+    SizeObjectArrays(report);
     PdfTestPrinter printer(folder.filePath("unused.pdf"));
     int pages = 0;
     for (auto _ : state) {
@@ -81,13 +103,26 @@ struct BarePage {
     std::vector<Text> texts;
 };
 
+// A report paginated for the PDF printer.
+struct PaginatedReport {
+    explicit PaginatedReport(Report from)
+        : report(std::move(from)), printer(folder.filePath("report.pdf")),
+          renderer(report, printer, A4Probe(printer), {}, FixedClockFrame())
+    {
+        renderer.BuildPages();
+    }
+    QTemporaryDir folder;
+    Report report;
+    PdfTestPrinter printer;
+    ReportRenderer renderer;
+};
+
 void BM_ReportToPdfAgainstBareWriter(benchmark::State& state)
 {
-    const Report report = MakeReport(WideGrid(10'000, 6, 20));
-    QTemporaryDir folder;
-    PdfTestPrinter printer(folder.filePath("report.pdf"));
-    ReportRenderer renderer(report, printer, A4Probe(printer), {}, FixedClockFrame());
-    renderer.BuildPages();
+    PaginatedReport paginated(MakeReport(WideGrid(10'000, 6, 20)));
+    QTemporaryDir& folder = paginated.folder;
+    PdfTestPrinter& printer = paginated.printer;
+    ReportRenderer& renderer = paginated.renderer;
 
     // The same texts and rules at the same places, read from the recorded pages.
     std::vector<BarePage> bare;
@@ -156,12 +191,9 @@ BENCHMARK(BM_ReportToPdfAgainstBareWriter)->UseManualTime()->Unit(benchmark::kMi
 
 void BM_RenderOnePageOfThousand(benchmark::State& state)
 {
-    // 60 rows of 10 columns a page.
-    const Report report = MakeReport(WideGrid(60'000, 10, 17));
-    QTemporaryDir folder;
-    PdfTestPrinter printer(folder.filePath("unused.pdf"));
-    ReportRenderer renderer(report, printer, A4Probe(printer), {}, FixedClockFrame());
-    renderer.BuildPages();
+    // About 60 rows of 10 columns a page.
+    PaginatedReport paginated(MakeReport(WideGrid(60'000, 10, 18)));
+    ReportRenderer& renderer = paginated.renderer;
     const int page = static_cast<int>(state.range(0) * (renderer.PageTotal() - 1) / 100);
     renderer.RenderMode = 4;
     for (auto _ : state) {
