@@ -1,5 +1,6 @@
 // Pagination and page drawing: golden dumps of recorded pages, the page table, geometry and the
 // limits that keep bad grid files from hanging the pass.
+#include "GridFileReader.h"
 #include "ReportRenderer.h"
 #include "ReportTestSupport.h"
 
@@ -155,6 +156,12 @@ std::vector<GoldenCase> GoldenCases()
                      }});
     cases.push_back({"skip_first_and_twice", [] {
                          return MakeReport(MakeList({"<SKIP>", "first", "<SKIP>", "<SKIP>", "second"}));
+                     }});
+    cases.push_back({"monthly_sales_file", [] {
+                         Report report;
+                         LoadGridFile(report, std::string(LL_TEST_DATA) + "/monthly_sales.grd");
+                         SizeObjectArrays(report);
+                         return report;
                      }});
     return cases;
 }
