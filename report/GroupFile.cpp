@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kEndOfFile = 26;
+// A later report's titles stay out: "<TITLES>" lines as well as any line that begins with "<TITLE>".
 constexpr std::string_view kTitlePrefix = "<TITLE>";
+constexpr std::string_view kTitlesPrefix = "<TITLES>";
 
 bool IsRegularFile(const fs::path& file)
 {
@@ -30,7 +32,8 @@ bool IsRegularFile(const fs::path& file)
 
 [[noreturn]] void ThrowCreateError(const fs::path& file, int error)
 {
-    const std::string reason = error == EEXIST ? "it exists already"
+    const std::string reason = error == EEXIST   ? "it exists already"
+                               : error == ENOENT ? "folder not found"
                                : error == EACCES || error == EPERM || error == EROFS ? "access denied"
                                : error == ENOSPC || error == EDQUOT || error == EFBIG ? "no room left"
                                                                                       : "I/O error " + std::to_string(error);
@@ -88,7 +91,7 @@ void AddToGroupFile(const fs::path& Shown, const fs::path& GroupFile)
         return;
     }
     std::vector<std::string> lines = ReadGridLines(Shown);
-    std::erase_if(lines, [](const std::string& line) { return line.starts_with(kTitlePrefix); });
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with(kTitlePrefix) || line.starts_with(kTitlesPrefix); });
     AppendLinesToFile(lines, GroupFile);
 }
 
