@@ -8,6 +8,8 @@
 #include "TempFolder.h"
 #include "TextFile.h"
 
+#include <QFrame>
+
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,41 @@ TEST_F(ReportCallTest, FilesLeftBehindByACall)
         if (c.groupFileAfter && c.groupFileBefore) {
             EXPECT_EQ(ReadFileBytes(group), OtherReport); // an add in the group view adds nothing
         }
+    }
+}
+
+TEST_F(ReportCallTest, FailedLoadShowsItsMessageAndKeepsTheFile)
+{
+    InFolder in(folder_);
+    struct Case {
+        const char* name;
+        std::string report;
+        bool printer;
+    };
+    const std::vector<Case> cases = {
+        {"a data row beyond the declared rows", "<BEGINGRID>^1\r\nA^20\r\nB^20\r\n<END>\r\n", true},
+        {"no default printer", Report, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder_ / "bad.grd", c.report);
+        const PrinterSelector previous =
+            c.printer ? PrinterSelector() : SetPrinterSelector([] { return std::unique_ptr<Printer>(); });
+        RecordedMessages messages;
+        bool showsReport = true;
+        bool progressShown = false;
+        RunReportCall([] { ZuReportN1("bad.grd"); },
+                      [&](TReportForm& form) {
+                          showsReport = form.HasReport();
+                          progressShown = form.ProgressPanel->isVisible();
+                      });
+        if (!c.printer)
+            SetPrinterSelector(previous);
+        EXPECT_FALSE(showsReport);
+        EXPECT_TRUE(progressShown);
+        EXPECT_TRUE(fs::exists(folder_ / "bad.grd"));
+        ASSERT_EQ(messages.errors.size(), 1u);
+        EXPECT_NE(messages.errors[0].find("bad.grd"), std::string::npos) << messages.errors[0];
     }
 }
 
