@@ -1,6 +1,7 @@
 #include "GroupFile.h"
 
 #include "Codec.h"
+#include "FileDeletion.h"
 #include "FileError.h"
 #include "TextFile.h"
 #include "ZuFileLib.h"
@@ -23,12 +24,6 @@ constexpr char kEndOfFile = 26;
 // A later report's titles stay out: "<TITLES>" lines as well as any line that begins with "<TITLE>".
 constexpr std::string_view kTitlePrefix = "<TITLE>";
 constexpr std::string_view kTitlesPrefix = "<TITLES>";
-
-bool IsRegularFile(const fs::path& file)
-{
-    std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(file, error));
-}
 
 [[noreturn]] void ThrowCreateError(const fs::path& file, int error)
 {
@@ -95,8 +90,4 @@ void AddToGroupFile(const fs::path& Shown, const fs::path& GroupFile)
     AppendLinesToFile(lines, GroupFile);
 }
 
-void DeleteGroupFile(const fs::path& GroupFile)
-{
-    if (IsRegularFile(GroupFile))
-        ::unlink(GroupFile.c_str());
-}
+void DeleteGroupFile(const fs::path& GroupFile) { DeleteRegularFile(GroupFile); }

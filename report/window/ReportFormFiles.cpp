@@ -4,11 +4,13 @@
 
 #include "Application.h"
 #include "Codec.h"
+#include "FileDeletion.h"
 #include "FileError.h"
 #include "GridFileReader.h"
 #include "GroupFile.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "SystemPrinter.h"
 #include "TextFile.h"
 #include "WindowsPath.h"
 
@@ -68,7 +70,7 @@ std::unique_ptr<Printer> SelectPrinter()
 {
     if (CurrentPrinterSelector())
         return CurrentPrinterSelector()();
-    return nullptr;
+    return SelectDefaultPrinter();
 }
 
 fs::path AbsoluteFileName(std::string_view windowsName)
@@ -106,7 +108,7 @@ void TReportForm::FormDestroy()
 {
     // Only a file that was read and shown is consumed; a link is never followed.
     if (shownFileRead_)
-        ::DeleteGroupFile(FileName);
+        DeleteRegularFile(FileName);
 }
 
 std::string TReportForm::ReadLogoSetting()

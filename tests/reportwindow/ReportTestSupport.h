@@ -5,8 +5,7 @@
 #include "PagewrightP.h"
 #include "WindowTesting.h"
 
-#include "FixedTextMetrics.h"
-#include "RecordingCanvas.h"
+#include "FakePrinter.h"
 
 #include <QAbstractButton>
 
@@ -15,31 +14,9 @@
 
 inline const bool kLargeScreen = UseOffscreenScreen(1280, 1024);
 
-// A printer of 600 dots per inch with an A4 page, for the loads of the tests.
-class TestPrinter : public Printer {
-public:
-    int PageWidth() const override { return 4960; }
-    int PageHeight() const override { return 7015; }
-    int PixelsPerInchX() const override { return 600; }
-    int PixelsPerInchY() const override { return 600; }
-    int PhysicalOffsetX() const override { return 0; }
-    TPrinterOrientation Orientation() const override { return TPrinterOrientation::poPortrait; }
-    void SetOrientation(TPrinterOrientation) override {}
-    void SetTitle(const std::string&) override {}
-    void BeginDoc() override {}
-    void NewPage() override {}
-    void EndDoc() override {}
-    void Abort() override {}
-    bool Printing() const override { return false; }
-    ::Canvas& Canvas() override { return canvas_; }
-
-private:
-    FixedTextMetrics metrics_;
-    RecordingCanvas canvas_{4960, 7015, metrics_};
-};
-
+// The loads of the tests print to a fake printer.
 inline const bool kTestPrinter = [] {
-    SetPrinterSelector([] { return std::make_unique<TestPrinter>(); });
+    SetPrinterSelector([] { return std::make_unique<FakePrinter>(); });
     return true;
 }();
 
