@@ -119,6 +119,19 @@ TEST_F(ReportCallTest, FailedLoadShowsItsMessageAndKeepsTheFile)
     }
 }
 
+TEST_F(ReportCallTest, AddThatCannotWriteTheGroupingFileShowsItsMessage)
+{
+    InFolder in(folder_);
+    WriteFile(folder_ / "report.grd", Report);
+    fs::create_directory(folder_ / "LEDGERLENS.ADDED");
+    RecordedMessages messages;
+    RunReportCall([] { ZuReportN1("report.grd"); }, [](TReportForm& form) { ClickNamed(form, "GroupAddButton"); });
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_NE(messages.errors[0].find("LEDGERLENS.ADDED"), std::string::npos) << messages.errors[0];
+    EXPECT_TRUE(fs::is_empty(folder_ / "LEDGERLENS.ADDED"));
+    EXPECT_FALSE(fs::exists(folder_ / "report.grd"));
+}
+
 TEST_F(ReportCallTest, MissingFileOpensAnEmptyWindow)
 {
     InFolder in(folder_);
