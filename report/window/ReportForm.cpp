@@ -364,3 +364,9 @@ void TReportForm::RadioButton1Click()
     if (!HasReport())
         return;
 }
+
+void TReportForm::PaintPageImage()
+{
+    if (!HasReport())
+        return;
+}

@@ -10,9 +10,11 @@
 #include "GroupFile.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "ReportRenderer.h"
 #include "SystemPrinter.h"
 #include "TextFile.h"
 #include "WindowsPath.h"
+#include "ZuLib.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -148,6 +150,7 @@ void TReportForm::LoadLogo(const std::string& logoFile)
 void TReportForm::ReleaseReport()
 {
     shownFileRead_ = false;
+    Renderer.reset(); // it reads the report being released
     CurrentReport.Titles.clear();
     CurrentReport.Objects.clear();
     CurrentReport.MergeItems.clear();
@@ -204,6 +207,31 @@ void TReportForm::ReportDrawButtonClick()
     PageCount = 0;
     PageIndex = 0;
     Image2->hide();
+    ReportFrame frame = DefaultReportFrame();
+    frame.TitleFont = TitleFont;
+    frame.SubTitleFont = SubTitleFont;
+    frame.Logo = Logo;
+    Renderer = std::make_unique<ReportRenderer>(CurrentReport, *printer_, Probe, Pictures, std::move(frame));
+    if (CurrentReport.HasMergeFile) {
+        // Merge mode lays its pages out from the merge file's fields.
+    } else {
+        Renderer->PageCounted = [this](int pages) { TotalPagePanel->setText(ToQString(FormatNumber(pages, "#,###"))); };
+        Renderer->BuildPages();
+        Renderer->PageCounted = nullptr;
+        PageCount = Renderer->PageTotal();
+        FromPage = 1;
+        ToPage = PageCount;
+        const std::string total = FormatNumber(PageCount, "#,###");
+        CurrentPagePanel->setText(ToQString(FormatNumber(1, "#,###")));
+        TotalPagePanel->setText(ToQString(total));
+        PrintingPageLabel->setText("page : " + ToQString(total).trimmed());
+    }
+    if (RadioButton1->isChecked())
+        PaintPageImage();
+    else if (RadioButton2->isChecked())
+        Images2ButtonClick();
+    else if (RadioButton3->isChecked())
+        Images4ButtonClick();
 }
 
 // ---- The grouping file --------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "TextFile.h"
 
 #include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
 
 
 #include <gtest/gtest.h>
@@ -130,6 +132,27 @@ TEST_F(ReportCallTest, AddThatCannotWriteTheGroupingFileShowsItsMessage)
     EXPECT_NE(messages.errors[0].find("LEDGERLENS.ADDED"), std::string::npos) << messages.errors[0];
     EXPECT_TRUE(fs::is_empty(folder_ / "LEDGERLENS.ADDED"));
     EXPECT_FALSE(fs::exists(folder_ / "report.grd"));
+}
+
+TEST_F(ReportCallTest, ReadReportIsLaidOutAndCounted)
+{
+    InFolder in(folder_);
+    WriteFile(folder_ / "report.grd", "<SHEETS>^2\r\n" + Report);
+    int pages = 0;
+    std::string total;
+    std::string label;
+    bool twoSheets = false;
+    RunReportCall([] { ZuReportN1("report.grd"); },
+                  [&](TReportForm& form) {
+                      pages = form.PageCount;
+                      total = form.TotalPagePanel->text().toStdString();
+                      label = form.PrintingPageLabel->text().toStdString();
+                      twoSheets = form.RadioButton2->isChecked();
+                  });
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(total, "    1"); // "#,###" keeps its places
+    EXPECT_EQ(label, "page : 1");
+    EXPECT_TRUE(twoSheets);
 }
 
 TEST_F(ReportCallTest, MissingFileOpensAnEmptyWindow)
