@@ -53,7 +53,7 @@ public:
 
     void ReadLine(std::string_view line);
     // What the line being read is, for an error's message.
-    std::string Where() const { return where_; }
+    std::string Where() const { return inDataRow_ ? "data row" : fields_[0].substr(0, 40); }
 
 private:
     std::string_view F(int k) const { return k < count_ ? std::string_view(fields_[k]) : std::string_view(); }
@@ -76,12 +76,14 @@ private:
     const GridFileProgress& progress_;
     std::vector<std::string> fields_;
     int count_ = 0;
-    std::string where_;
+    bool inDataRow_ = false;
     Context context_ = Context::None;
-    // The current grid: the next data row, the rows written since it began, row attributes read and
-    // the progress position.
+    // Rows declared by the file's grid sections so far. The current grid: the next data row, the rows
+    // written since it began, row attributes read and the progress position.
+    std::int64_t rowsDeclared_ = 0;
     int nextRow_ = 0;
     int rowsWritten_ = 0;
+    int widestRow_ = 0; // the most cells a row of the grid holds
     std::size_t rowAttrsRead_ = 0;
     int progressPosition_ = 0;
     std::vector<std::string> workList_;
@@ -91,7 +93,7 @@ void GridFileLoader::ReadLine(std::string_view line)
 {
     count_ = SplitBySeparator(line, "^", fields_);
     const std::string_view tag = F(0);
-    where_ = std::string(tag.substr(0, 40));
+    inDataRow_ = false;
 
     if (tag == "<MERGEFILE>") {
         SetMergeFile(F(1));
@@ -149,7 +151,7 @@ void GridFileLoader::ReadLine(std::string_view line)
     } else if (tag == "<ROWATTRS>") {
         ReadRowAttrs();
     } else {
-        where_ = "data row";
+        inDataRow_ = true;
         ReadDataRow();
     }
 }
@@ -176,6 +178,11 @@ void GridFileLoader::BeginGrid()
     if (rows > MaxGridFileRows)
         throw std::length_error("Row count " + std::string(F(1)) + " is more than " + std::to_string(MaxGridFileRows));
     const int rowCount = rows > 0 ? static_cast<int>(rows) : 0;
+    // Many sections could hold more together than memory can.
+    rowsDeclared_ += rowCount;
+    if (rowsDeclared_ > MaxGridFileRows)
+        throw std::length_error("Row count " + std::string(F(1)) + " makes more than " +
+                                std::to_string(MaxGridFileRows) + " rows in the file");
 
     context_ = Context::Grid;
     ReportObject& object = report_.Objects.emplace_back();
@@ -188,6 +195,7 @@ void GridFileLoader::BeginGrid()
     object.RowAttrs.resize(static_cast<std::size_t>(rowCount));
     nextRow_ = 0;
     rowsWritten_ = 0;
+    widestRow_ = 0;
     rowAttrsRead_ = 0;
     progressPosition_ = 0;
     if (progress_)
@@ -280,10 +288,12 @@ void GridFileLoader::ReadDataRow()
     TStringGrid& grid = Grid();
     const int row = nextRow_++;
     workList_.assign(fields_.begin(), fields_.begin() + (count_ - 1));
-    if (row < rowsWritten_ && static_cast<int>(workList_.size()) < grid.ColCount())
-        workList_.resize(static_cast<std::size_t>(grid.ColCount()));
+    const int given = static_cast<int>(workList_.size());
+    if (row < rowsWritten_ && given < widestRow_)
+        workList_.resize(static_cast<std::size_t>(widestRow_));
     grid.WriteRow(row, workList_);
     rowsWritten_ = std::max(rowsWritten_, row + 1);
+    widestRow_ = std::max(widestRow_, given);
     grid.SetRowHeights(row, Int(count_ - 1));
     if (progress_)
         progress_(grid.RowCount(), ++progressPosition_);
