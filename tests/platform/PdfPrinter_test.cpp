@@ -1,11 +1,13 @@
 #include "PdfPrinter.h"
 
+#include "EventPump.h"
 #include "PdfOutput.h"
 #include "PdfTools.h"
 #include "QtTestApplication.h"
 #include "TempFolder.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -236,6 +238,14 @@ TEST(PdfOutput, TitlesBecomeFileNames)
     const std::string stem = FileStemFromTitle(hangul);
     EXPECT_EQ(stem.size(), 198u);
     EXPECT_EQ(stem.substr(0, 3), "가");
+}
+
+TEST(ProcessPendingEvents, RunsWhatWaitsBetweenPages)
+{
+    bool cancelled = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { cancelled = true; }, Qt::QueuedConnection);
+    ProcessPendingEvents();
+    EXPECT_TRUE(cancelled);
 }
 
 } // namespace
