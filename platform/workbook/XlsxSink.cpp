@@ -40,13 +40,15 @@ bool CellText(std::string_view utf8, std::string& out)
         std::size_t end = i + 1;
         while (end < utf8.size() && !IsUtf8Lead(utf8[end]))
             ++end;
+        // The underscore of a literal escape is itself written as one.
         const bool escape = EscapeAt(utf8, i);
-        const int units = escape ? 8 : 1;
+        const int units = escape ? 7 : 1;
         if (length + units > kCellTextMax)
             return true;
         if (escape)
             out += "_x005F_";
-        out.append(utf8.substr(i, end - i));
+        else
+            out.append(utf8.substr(i, end - i));
         length += units;
         i = end;
     }
