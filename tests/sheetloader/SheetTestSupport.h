@@ -14,4 +14,3 @@ inline void WriteGridFile(const std::filesystem::path& file, std::initializer_li
 }
 
 inline const std::filesystem::path kData = LL_TEST_DATA;
-inline const std::filesystem::path kSupport = std::filesystem::path(LL_TEST_DATA) / ".." / ".." / "support";

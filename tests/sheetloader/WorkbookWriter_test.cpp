@@ -45,7 +45,7 @@ protected:
         sink.Close();
         cutTexts_ = sink.CutTexts();
         firstCut_ = sink.FirstCutCell();
-        return ReadWorkbook(file, kSupport, withXml);
+        return ReadWorkbook(file, withXml);
     }
 
     FixedTextMetrics metrics_;
@@ -81,6 +81,7 @@ TEST_F(WorkbookWriterTest, WorkedExampleReadsBackFromTheWrittenFile)
                                          std::pair<const std::string, std::string>("C", "8")));
     EXPECT_THAT(book.Merges, ElementsAre("A1:C1", "A2:C2", "A3:C3"));
     EXPECT_EQ(book.Selection, "A6:C6");
+    EXPECT_EQ(book.Page, "0.0138889|c1") << "a top margin of 1 point";
 }
 
 TEST_F(WorkbookWriterTest, NumberColumnsHoldNumbersInTheirMasksFormat)

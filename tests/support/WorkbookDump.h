@@ -18,6 +18,8 @@ struct WorkbookDump {
     std::map<std::string, std::string> Widths;
     std::vector<std::string> Merges;
     std::string Selection;
+    // Top margin in inches and whether the page is centred across: "0.0138889|c1".
+    std::string Page;
     std::string Xml;
 
     std::string Cell(const std::string& address) const
@@ -39,12 +41,13 @@ inline std::vector<std::string> SplitBars(const std::string& line)
     return parts;
 }
 
-// Script: the folder of dump_workbook.py.
-inline WorkbookDump ReadWorkbook(const std::filesystem::path& file, const std::filesystem::path& scriptFolder,
-                                 bool withXml = false)
+// Test programs find the script beside this header from their data folder, tests/<folder>/data.
+inline WorkbookDump ReadWorkbook(const std::filesystem::path& file, bool withXml = false)
 {
+    const std::filesystem::path script =
+        (std::filesystem::path(LL_TEST_DATA) / ".." / ".." / "support" / "dump_workbook.py").lexically_normal();
     QProcess python;
-    QStringList arguments{QString::fromStdString((scriptFolder / "dump_workbook.py").string()),
+    QStringList arguments{QString::fromStdString(script.string()),
                           QString::fromStdString(file.string())};
     if (withXml)
         arguments << "--xml";
@@ -71,6 +74,8 @@ inline WorkbookDump ReadWorkbook(const std::filesystem::path& file, const std::f
             dump.Merges.push_back(rest);
         } else if (kind == "SELECTION") {
             dump.Selection = rest;
+        } else if (kind == "PAGE") {
+            dump.Page = rest;
         } else if (kind == "XML") {
             dump.Xml = rest;
         }

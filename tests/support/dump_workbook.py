@@ -5,6 +5,7 @@
   WIDTH|A|12                 column widths as set (without the file format's padding)
   MERGE|A1:C1                merged ranges
   SELECTION|A6:C6
+  PAGE|0.0138889|c1          top margin in inches, centred across or not
   XML|...                    the first sheet's XML, on one line (with --xml)
 A value is s:"text" (JSON) for a text, n:number for a number, -:- for none."""
 import json
@@ -41,6 +42,7 @@ for letter, dimension in sorted(sheet.column_dimensions.items()):
 for merged in sorted(str(r) for r in sheet.merged_cells.ranges):
     print("MERGE|" + merged)
 print("SELECTION|" + str(sheet.sheet_view.selection[0].sqref))
+print("PAGE|%g|%s" % (sheet.page_margins.top, "c1" if sheet.print_options.horizontalCentered else "c0"))
 if "--xml" in sys.argv:
     with zipfile.ZipFile(path) as archive:
         print("XML|" + archive.read("xl/worksheets/sheet1.xml").decode("utf-8").replace("\n", "\\n"))
