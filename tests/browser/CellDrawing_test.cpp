@@ -7,9 +7,9 @@
 #include "GridWidget.h"
 #include "PainterCanvas.h"
 #include "RecordingCanvas.h"
+#include "TestPictures.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -30,16 +30,7 @@ namespace {
 
 const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QApplication>);
 
-Picture PngPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(70, 130, 180));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return Picture(bytes.toStdString());
-}
+Picture PngPicture(int width, int height) { return Picture(FilledImage(width, height, QColor(70, 130, 180))); }
 
 // A browse grid (one fixed row, no fixed column, white, cells 64 x 20, cell colours on) measured with
 // fixed metrics: in its 8-point font every byte is 5 pixels wide and every text 11 pixels high.

@@ -7,12 +7,13 @@
 #include <QGuiApplication>
 #include "SqlRecordSource.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "ScopedChanges.h"
 #include "TempFolder.h"
+#include "TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,7 @@ constexpr auto L = TAlignment::taLeftJustify;
 
 std::string ImageFile(const char* format, int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes.toStdString();
+    return FilledImage(width, height, Qt::darkCyan, format);
 }
 
 // One column of the test table: how it is declared, the value of the first row, and what the record
@@ -391,10 +386,10 @@ TEST(SqliteRecordSource, ExpressionsGoByTheirValues)
 
 TEST(SqliteRecordSource, MissingFileFailsAndStaysMissing)
 {
-    const std::filesystem::path folder = MakeTempFolder("recordsource");
+    const TempFolder folder("recordsource");
     DatabaseAlias alias;
     alias.Name = "GONE";
-    for (const std::filesystem::path& path : {folder / "missing.db", folder}) {
+    for (const std::filesystem::path& path : {folder / "missing.db", folder.Path()}) {
         alias.Path = path;
         try {
             DatabaseConnection connection(alias);
@@ -404,7 +399,6 @@ TEST(SqliteRecordSource, MissingFileFailsAndStaysMissing)
         }
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "missing.db"));
-    std::filesystem::remove_all(folder);
 }
 
 class PostgresqlServer : public testing::Test {
@@ -456,13 +450,11 @@ TEST_F(PostgresqlServer, PasswordComesFromThePasswordFileNeverFromTheAliasesFile
 
     EXPECT_EQ(CurrentDatabase(aliases.Find("WRONG")), "dbdemos");
 
-    const std::string savedPasswordFile = passwordFile;
     const std::filesystem::path emptyPasswordFile = folder_ / "pgpass";
     std::ofstream(emptyPasswordFile).close();
     std::filesystem::permissions(emptyPasswordFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    ::setenv("PGPASSFILE", emptyPasswordFile.c_str(), 1);
+    const ScopedEnv noPasswords("PGPASSFILE", emptyPasswordFile.string());
     EXPECT_THROW(DatabaseConnection{aliases.Find("RIGHT")}, DatabaseError);
-    ::setenv("PGPASSFILE", savedPasswordFile.c_str(), 1);
 }
 
 } // namespace

@@ -2,24 +2,15 @@
 
 #include "Codec.h"
 #include "FixedTextMetrics.h"
+#include "TestPictures.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-Picture PngPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return Picture(bytes.toStdString());
-}
+Picture PngPicture(int width, int height) { return Picture(FilledImage(width, height, Qt::red)); }
 
 TEST(RecordingCanvas, RecordsEachPrimitiveWithTheStateItUses)
 {
