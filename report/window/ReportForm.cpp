@@ -214,7 +214,6 @@ void TReportForm::CreateControls()
 
     CreateProgressPanel();
     PrevPageButton = MakeButton(this, "PrevPageButton", "Prev PG", at(86, 76), QStyle::SP_ArrowLeft);
-    PrintCancelButton->raise();
     CreateGroupingBox();
 
     Panel2 = MakePanel(this, "Panel2", at(724, 140));

@@ -115,11 +115,12 @@ void TReportForm::FormDestroy()
 
 std::string TReportForm::ReadLogoSetting()
 {
-    const IniFile settings(SettingsFileName);
-    if (FileExists(SettingsFileName.string()))
+    IniFile settings(SettingsFileName);
+    std::error_code error;
+    if (fs::is_regular_file(SettingsFileName, error))
         return settings.ReadString(SettingsSection, LogoKey, "");
     try {
-        IniFile(SettingsFileName).WriteString(SettingsSection, LogoKey, "");
+        settings.WriteString(SettingsSection, LogoKey, "");
     } catch (const FileError&) {
         // A folder that cannot take the file: the defaults hold.
     }
@@ -171,12 +172,20 @@ void TReportForm::LoadGridFile(const fs::path& File)
     PrintCancelButton->setEnabled(false);
     const std::string fileName = FileText(File);
     try {
-        const auto progress = [this](int rows, int position) {
+        int shownPercent = -1;
+        const auto progress = [this, &shownPercent](int rows, int position) {
             if (position == 0) {
                 ProgressBar1->setRange(0, rows);
                 ProgressBar1->show();
+                shownPercent = -1;
             }
             ProgressBar1->setValue(position);
+            // Painted at each step of a hundredth, not at every row of a large grid.
+            const int percent = rows > 0 ? static_cast<int>(static_cast<long long>(position) * 100 / rows) : 100;
+            if (percent != shownPercent) {
+                shownPercent = percent;
+                ProgressBar1->repaint();
+            }
         };
         if (!::LoadGridFile(CurrentReport, fileName, progress))
             return; // a missing file: the window stays empty, without a message

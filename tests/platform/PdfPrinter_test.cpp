@@ -1,6 +1,7 @@
 #include "PdfPrinter.h"
 
 #include "EventPump.h"
+#include "FakePrinter.h"
 #include "PdfOutput.h"
 #include "PdfTools.h"
 #include "QtTestApplication.h"
@@ -67,6 +68,11 @@ TEST_F(PdfPrinterTest, PrintsPagesOfTextOnA4)
     EXPECT_EQ(printer.PixelsPerInchX(), 600);
     EXPECT_EQ(printer.PixelsPerInchY(), 600);
     EXPECT_EQ(printer.PhysicalOffsetX(), 100);
+    // The fake printer of the tests has the same page.
+    FakePrinter fake;
+    EXPECT_EQ(fake.PageWidth(), printer.PageWidth());
+    EXPECT_EQ(fake.PageHeight(), printer.PageHeight());
+    EXPECT_EQ(fake.PhysicalOffsetX(), printer.PhysicalOffsetX());
 
     PrintJob(printer, "Sales", {"First page", "Second page \xB0\xA1\xB3\xAA"}); // "가나"
     EXPECT_FALSE(printer.Printing());

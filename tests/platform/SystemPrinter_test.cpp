@@ -77,14 +77,14 @@ TEST(SelectDefaultPrinter, WithoutACupsDefaultWritesPdfFilesOnA4)
     QPrinter& settings = system->DialogSettings();
     settings.setOutputFileName(QString::fromStdString(chosen.string()));
     system->TakeDialogSettings();
-    PrintOnePage(*printer, "first");
-    PrintOnePage(*printer, "second");
-    EXPECT_THAT(PdfText(chosen), testing::HasSubstr("first"));
-    EXPECT_THAT(PdfText(folder / "chosen-2.pdf"), testing::HasSubstr("second"));
+    PrintOnePage(*printer, "alpha");
+    PrintOnePage(*printer, "beta");
+    EXPECT_THAT(PdfText(chosen), testing::HasSubstr("alpha"));
+    EXPECT_THAT(PdfText(folder / "chosen-2.pdf"), testing::HasSubstr("beta"));
     // Confirming the dialog with the file it showed changes nothing.
     system->DialogSettings();
     system->TakeDialogSettings();
-    PrintOnePage(*printer, "third");
+    PrintOnePage(*printer, "gamma");
     EXPECT_TRUE(fs::exists(folder / "chosen-3.pdf"));
 
     UsePdfOutput(fs::current_path() / "");
