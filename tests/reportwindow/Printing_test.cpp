@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -193,10 +194,15 @@ TEST(ReportPrinting, DuringARunOnlyCancelActsAndTheWindowStaysOpen)
 {
     Watchdog watchdog;
     RecordedMessages messages;
-    ShownReport shown(2);
+    ScriptedPrintDialogs dialogs;
+    dialogs.Answers = {Answer{true, TPrintRange::prAllPages}};
+    ShownReport shown(3);
     TReportForm& form = shown.form();
     bool checked = false;
     shown.printer().OnNewPage = [&] {
+        if (checked)
+            return;
+        // Queued while page 2 is printed, handled between pages 2 and 3.
         checked = true;
         EXPECT_TRUE(form.PrintRunning());
         EXPECT_TRUE(form.PrintCancelButton->isEnabled());
@@ -211,9 +217,32 @@ TEST(ReportPrinting, DuringARunOnlyCancelActsAndTheWindowStaysOpen)
     EXPECT_TRUE(checked);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.RadioButton1->isChecked());
-    EXPECT_EQ(PrintedSheets(shown.printer()), std::vector<Sheets>({{{1}, {2}}}));
+    EXPECT_EQ(PrintedSheets(shown.printer()), std::vector<Sheets>({{{1}, {2}, {3}}}));
     EXPECT_EQ(messages.messages, std::vector<std::string>{Completed});
     EXPECT_TRUE(form.NextPageButton->isEnabled());
+}
+
+// A report wider than the landscape paper: its pages are enlarged, and each prints as a job of its own,
+// stretched over the paper in the pages' orientation.
+TEST(ReportPrinting, EnlargedPagesPrintOneJobEach)
+{
+    RecordedMessages messages;
+    const std::string wide = "<BEGINGRID>^1\r\n<COLWIDTHS>^2400\r\nWIDE^20\r\n<END>\r\n";
+    ShownReport shown(wide + PagedReport(2).substr(PagedReport(2).find("<BEGINLISTBOX>")));
+    ASSERT_EQ(shown.form().PageTotal(), 2);
+    ASSERT_TRUE(shown.form().PageGeometry().Enlarged);
+    // Landscape pages two to a sheet turn the printer to portrait; the enlarged pages print landscape after it.
+    ClickNamed(shown.form(), "RadioButton2");
+    ClickNamed(shown.form(), "PrintOutButton");
+    ClickNamed(shown.form(), "RadioButton1");
+    ClickNamed(shown.form(), "PrintOutButton");
+    EXPECT_EQ(PrintedSheets(shown.printer()), std::vector<Sheets>({{{1, 2}}, {{1}}, {{2}}}));
+    EXPECT_EQ(PrintedOrientations(shown.printer()), std::vector<TPrinterOrientation>({Portrait, Landscape, Landscape}));
+    const Recording& sheet = shown.printer().PrintedJobs()[1]->Pages[0];
+    ASSERT_EQ(sheet.Ops().size(), 1u);
+    const auto& stretched = std::get<Recording::StretchedRecording>(sheet.Ops()[0]);
+    EXPECT_EQ(stretched.Rect, (TRect{0, 0, shown.printer().PageWidth(), shown.printer().PageHeight()}));
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(ReportPrinting, UnusablePrinterRefusesToPrint)

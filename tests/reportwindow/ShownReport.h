@@ -55,11 +55,13 @@ public:
 // HookedPrinter, or to the printer that select makes.
 class ShownReport {
 public:
-    explicit ShownReport(int pages, PrinterSelector select = {})
+    explicit ShownReport(int pages, PrinterSelector select = {}) : ShownReport(PagedReport(pages), std::move(select)) {}
+    // The window showing a grid file of this text.
+    explicit ShownReport(const std::string& report, PrinterSelector select = {})
         : folder_(MakeTempFolder("report-shown")), inFolder_(folder_)
     {
         const std::filesystem::path file = folder_ / "report.grd";
-        std::ofstream(file, std::ios::binary) << PagedReport(pages);
+        std::ofstream(file, std::ios::binary) << report;
         if (!select)
             select = [this] {
                 auto printer = std::make_unique<HookedPrinter>();
