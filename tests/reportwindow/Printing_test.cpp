@@ -9,6 +9,7 @@
 #include "PdfTools.h"
 #include "ScriptedPrintDialogs.h"
 
+#include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <variant>
 #include <string>
@@ -243,6 +245,32 @@ TEST(ReportPrinting, EnlargedPagesPrintOneJobEach)
     const auto& stretched = std::get<Recording::StretchedRecording>(sheet.Ops()[0]);
     EXPECT_EQ(stretched.Rect, (TRect{0, 0, shown.printer().PageWidth(), shown.printer().PageHeight()}));
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// A merge report without records has no pages: nothing moves or zooms, the set-up opens no dialog, and a
+// print opens no job and says it completed.
+TEST(ReportPrinting, ReportWithoutPagesPrintsNothing)
+{
+    RecordedMessages messages;
+    ScriptedPrintDialogs dialogs;
+    const std::filesystem::path mergeFolder = MakeTempFolder("report-merge");
+    std::ofstream(mergeFolder / "FORM.MRG", std::ios::binary) << "";
+    ShownReport shown("<MERGEFILE>^" + (mergeFolder / "FORM.MRG").string() + "\r\n<BEGINGRID>^1\r\nCODE^20\r\n<END>\r\n");
+    TReportForm& form = shown.form();
+    ASSERT_TRUE(form.HasReport());
+    ASSERT_EQ(form.PageTotal(), 0);
+    const double zoom = form.Zoom;
+    for (const char* control : {"NextPageButton", "PrevPageButton", "EnLargeButton", "ShrinkButton", "GoodSizeButtobn",
+                                "PrinterSetupButton", "RadioButton2", "RadioButton1"})
+        ClickNamed(form, control);
+    EXPECT_EQ(form.PageIndex, 0);
+    EXPECT_EQ(form.Zoom, zoom);
+    EXPECT_FALSE(form.Image2->isVisible());
+    EXPECT_TRUE(dialogs.ShownDialogs.empty());
+    ClickNamed(form, "PrintOutButton");
+    EXPECT_TRUE(shown.printer().Jobs().empty());
+    EXPECT_EQ(messages.messages, std::vector<std::string>{Completed});
+    std::filesystem::remove_all(mergeFolder);
 }
 
 TEST(ReportPrinting, UnusablePrinterRefusesToPrint)
