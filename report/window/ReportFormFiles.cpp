@@ -49,12 +49,6 @@ std::runtime_error LoadError(const fs::path& file, const std::exception& error)
     return std::runtime_error("\"" + name + "\": " + text);
 }
 
-// A Windows bitmap: the "BM" signature and an image Qt reads.
-bool IsReadableBitmap(const std::string& bytes, const Picture& picture)
-{
-    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' && !picture.IsEmpty();
-}
-
 PrinterSelector& CurrentPrinterSelector()
 {
     static PrinterSelector selector;
@@ -139,7 +133,7 @@ void TReportForm::LoadLogo(const std::string& logoFile)
         return;
     }
     Picture logo(bytes);
-    if (!IsReadableBitmap(bytes, logo)) {
+    if (!IsReadableBitmap(logo)) {
         // The report still shows, with the default logo.
         Messages().ShowMessage("\"" + logoFile + "\" is not a readable bitmap; the default logo is used.");
         return;
