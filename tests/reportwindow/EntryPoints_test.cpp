@@ -39,6 +39,9 @@ protected:
     fs::path folder_;
 };
 
+// Among the clicks: the caller's file is removed by someone else.
+constexpr const char* RemoveReport = "remove report.grd";
+
 // One call: the files before it, the clicks on its window, the files after it.
 struct Lifecycle {
     const char* name;
@@ -59,6 +62,7 @@ TEST_F(ReportCallTest, FilesLeftBehindByACall)
         {"added, then shown and closed", false, {"GroupAddButton", "GroupViewButton"}, true, false, true},
         {"added in the group view", true, {"GroupViewButton", "GroupAddButton", "OriginalButton"}, false, true, true},
         {"deleted", true, {"GroupDelButton"}, false, false, true},
+        {"original after the caller's file went", true, {"GroupViewButton", RemoveReport, "OriginalButton"}, false, true, false},
     };
     for (const Lifecycle& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,8 +77,12 @@ TEST_F(ReportCallTest, FilesLeftBehindByACall)
         RunReportCall([] { ZuReportN1("report.grd"); },
                       [&](TReportForm& form) {
                           ClickNamed(form, "LedgerlensImage");
-                          for (const char* click : c.clicks)
-                              ClickNamed(form, click);
+                          for (const char* click : c.clicks) {
+                              if (click == RemoveReport)
+                                  fs::remove(report);
+                              else
+                                  ClickNamed(form, click);
+                          }
                           showsReport = form.HasReport();
                       });
         EXPECT_EQ(fs::exists(report), c.reportAfter);
