@@ -145,6 +145,7 @@ void TReportForm::LoadLogo(const std::string& logoFile)
 void TReportForm::ReleaseReport()
 {
     shownFileRead_ = false;
+    Merger.reset();
     Renderer.reset(); // it reads the report being released
     CurrentReport.Titles.clear();
     CurrentReport.Objects.clear();
@@ -215,20 +216,26 @@ void TReportForm::ReportDrawButtonClick()
     frame.SubTitleFont = SubTitleFont;
     frame.Logo = Logo;
     Renderer = std::make_unique<ReportRenderer>(CurrentReport, *printer_, Probe, Pictures, std::move(frame));
+    Merger.reset();
     if (CurrentReport.HasMergeFile) {
-        // Merge mode lays its pages out from the merge file's fields.
+        // Merge mode lays its pages out from the merge file's fields, one page per view.
+        Merger = std::make_unique<MergeRenderer>(*Renderer, BaseSheet,
+                                                 [](const std::string& text) { Messages().ShowMessage(text); });
+        Merger->BuildMergePages();
+        SheetMode = 1;
     } else {
         Renderer->PageCounted = [this](int pages) { TotalPagePanel->setText(ToQString(FormatNumber(pages, "#,###"))); };
         Renderer->BuildPages();
         Renderer->PageCounted = nullptr;
-        PageCount = Renderer->PageTotal();
-        FromPage = 1;
-        ToPage = PageCount;
-        const std::string total = FormatNumber(PageCount, "#,###");
-        CurrentPagePanel->setText(ToQString(FormatNumber(1, "#,###")));
-        TotalPagePanel->setText(ToQString(total));
-        PrintingPageLabel->setText("page : " + ToQString(total).trimmed());
     }
+    PageEnlarged = Renderer->PageEnlarged;
+    PageCount = Renderer->PageTotal();
+    FromPage = 1;
+    ToPage = PageCount;
+    const std::string total = FormatNumber(PageCount, "#,###");
+    CurrentPagePanel->setText(ToQString(FormatNumber(1, "#,###")));
+    TotalPagePanel->setText(ToQString(total));
+    PrintingPageLabel->setText("page : " + ToQString(total).trimmed());
     if (RadioButton1->isChecked())
         PaintPageImage();
     else if (RadioButton2->isChecked())
