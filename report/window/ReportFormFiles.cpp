@@ -236,6 +236,8 @@ void TReportForm::ReportDrawButtonClick()
     CurrentPagePanel->setText(ToQString(FormatNumber(1, "#,###")));
     TotalPagePanel->setText(ToQString(total));
     PrintingPageLabel->setText("page : " + ToQString(total).trimmed());
+    PrintDialog1.MinPage = 1;
+    PrintDialog1.MaxPage = PageTotal();
     if (RadioButton1->isChecked())
         PaintPageImage();
     else if (RadioButton2->isChecked())

@@ -53,10 +53,13 @@ TEST(ReportPdfTest, PrintedPagesHoldTheFooterAndTheCells)
     const QString info = Output("pdfinfo", {file});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+" + QString::number(renderer.PageTotal()) + "\\n")))
         << info.toStdString();
-    const QString text = Output("pdftotext", {"-layout", file, "-"});
-    for (const char* expected : {"PAGE : 1", "PAGE : 2", "MONTHLY SALES", "2002년", "CODE", "R1", "TOTAL", "15000", "AAAAAAB",
-                                 "2002-05-31 14:03:09"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // Blanks come back as white space or as control characters, depending on the embedded face:
+    // compare without them.
+    QString text = Output("pdftotext", {"-layout", file, "-"});
+    text.remove(QRegularExpression("[\\s\\x{1}-\\x{1f}]"));
+    for (const char* expected : {"PAGE : 1", "PAGE : 2", "MONTHLY SALES", "[ 2002년 ]", "CODE", "R1", "TOTAL", "15000",
+                                 "AAAAAAB", "2002-05-31 14:03:09"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected).remove(' '))) << expected;
     // The header row repeats on page 2.
     EXPECT_EQ(text.count("CODE"), renderer.PageTotal());
     if (const char* keep = std::getenv("REPORT_PDF_KEEP"))

@@ -143,6 +143,7 @@ std::vector<GoldenCase> GoldenCases()
     cases.push_back({"skip_first_and_twice", [] {
                          return MakeReport(MakeList({"<SKIP>", "first", "<SKIP>", "<SKIP>", "second"}));
                      }});
+    cases.push_back({"no_objects", [] { return MakeReport(); }});
     cases.push_back({"monthly_sales_file", [] {
                          Report report;
                          LoadGridFile(report, std::string(LL_TEST_DATA) + "/monthly_sales.grd");
@@ -382,6 +383,28 @@ TEST(ReportRendererTest, ListLineHeightsAndFontAcrossPages)
     ASSERT_TRUE(found);
     EXPECT_EQ(inEffect.Size, 40);
     EXPECT_TRUE(inEffect.Bold);
+}
+
+// A printer that cannot tell its page size: the fallback page, portrait or turned for a wide report.
+TEST(ReportRendererTest, UnreadablePrinterGivesTheFallbackPage)
+{
+    struct SizelessPrinter : MeasuringPrinter {
+        SizelessPrinter() : MeasuringPrinter(100, 100, 1152) {}
+        int PageWidth() const override { throw EPrinter("no page size"); }
+        int PageHeight() const override { throw EPrinter("no page size"); }
+    };
+    PrinterProbe probe;
+    probe.PrinterError = true;
+    for (const int width : {300, 1000}) {
+        SCOPED_TRACE(width);
+        const Report report = MakeReport(MakeGrid({{"H"}, {"x"}}, {width}));
+        SizelessPrinter printer;
+        ReportRenderer renderer(report, printer, probe, {}, FixedClockFrame());
+        renderer.BuildPages();
+        EXPECT_EQ(renderer.PageTotal(), 1);
+        EXPECT_EQ(renderer.PageWidthBase, width == 300 ? 9314 : 13598);
+        EXPECT_EQ(renderer.PageHeightBase, width == 300 ? 13598 : 9314);
+    }
 }
 
 TEST(ReportRendererTest, FooterDateAndTime)
