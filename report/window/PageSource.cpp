@@ -44,7 +44,8 @@ std::optional<Recording> TReportForm::RenderAnyPage(int PageNo, int Mode)
 
 std::optional<Recording> TReportForm::TakeLaidOutPage()
 {
-    if (!Renderer)
+    // A merge report without records records a blank page; the preview then shows none.
+    if (!Renderer || PageTotal() == 0)
         return std::nullopt;
     return Renderer->TakePageMetafile();
 }
