@@ -22,18 +22,6 @@ using Answer = ScriptedPrintDialogs::Answer;
 
 const std::string Cancelled = Utf8ToCp949("  출력이 취소되었습니다.  ");
 
-// A fake printer that lets a test act when a job has ended.
-class EndHookedPrinter : public FakePrinter {
-public:
-    std::function<void()> OnEndDoc;
-    void EndDoc() override
-    {
-        FakePrinter::EndDoc();
-        if (OnEndDoc)
-            OnEndDoc();
-    }
-};
-
 // A merge file of one form per landscape page, and a grid file of `records` records naming it.
 std::string MergeReport(const std::filesystem::path& folder, int records)
 {
@@ -54,13 +42,9 @@ TEST(MergeMode, FormsShowAndPrintOneJobPerPageUntilCancelled)
     RecordedMessages messages;
     ScriptedPrintDialogs dialogs;
     const std::filesystem::path folder = MakeTempFolder("merge-window");
-    EndHookedPrinter* printer = nullptr;
-    ShownReport shown(MergeReport(folder, 4), [&printer] {
-        auto made = std::make_unique<EndHookedPrinter>();
-        printer = made.get();
-        return made;
-    });
+    ShownReport shown(MergeReport(folder, 4));
     TReportForm& form = shown.form();
+    HookedPrinter* const printer = &shown.printer();
     ASSERT_EQ(form.PageTotal(), 4);
     EXPECT_EQ(form.TotalPagePanel->text().trimmed().toStdString(), "4");
     EXPECT_GT(form.PreviewImage.width(), form.PreviewImage.height()); // landscape forms
