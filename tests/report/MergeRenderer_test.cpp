@@ -2,6 +2,7 @@
 // limits that keep a bad merge file from dividing by zero or drawing millions of tiles.
 #include "MergeRenderer.h"
 
+#include "FormatErrors.h"
 #include "GoldenFiles.h"
 #include "ImageBytes.h"
 #include "ReportTestSupport.h"
@@ -281,6 +282,22 @@ TEST(MergeRenderer, BadTileCountsAndColumnsDrawNothingOrAreHeld)
         run.merge->BuildMergePages();
         EXPECT_EQ(run.Page(0).find("DrawText"), std::string::npos);
     }
+}
+
+// A value a numeric mask cannot read ends the drawing of its page with the conversion error; the pages
+// around it still draw.
+TEST(MergeRenderer, ConversionErrorEndsOnlyItsPage)
+{
+    MergeRun run(MergeReport(MakeGrid({{"AMOUNT"}, {"1.5"}, {"1.2.3"}, {"7"}}, {80}), Tiles(1, 1, "", false),
+                             {Fld("9#,###.##", 0, "R", {10, 10, 30, 100})}));
+    run.merge->BuildMergePages();
+    run.pages->RenderMode = 4;
+    EXPECT_THROW(run.merge->RenderMergePage(1), NumberConversionError);
+    EXPECT_EQ(run.pages->PageCanvas, nullptr);
+    EXPECT_NE(run.Page(2).find("\"7.00\""), std::string::npos);
+    run.pages->RenderMode = 3;
+    EXPECT_THROW(run.merge->RenderMergePage(1), NumberConversionError);
+    EXPECT_EQ(run.pages->PageCanvas, nullptr);
 }
 
 // A grid always holds a row below its fixed rows: only a report without a grid section has no records.
