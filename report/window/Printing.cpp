@@ -165,6 +165,8 @@ void TReportForm::PrintOutButtonClick()
         !ChoosePrintRange())
         return;
     PrintRun run(*this);
+    // The report's first title names the job (and the PDF file).
+    printer_->SetTitle(CurrentReport.Titles.empty() ? std::string() : CurrentReport.Titles.front());
     if (SheetMode == 2)
         ComposeTwoSheets();
     else if (SheetMode == 4)

@@ -305,6 +305,7 @@ TEST(ReportPrinting, PrintsIntoPdfFiles)
     ASSERT_NE(printer, nullptr);
     const std::filesystem::path single = printer->LastFile();
     ASSERT_TRUE(std::filesystem::exists(single));
+    EXPECT_EQ(single.filename(), "PAGED REPORT-1.pdf");
     EXPECT_EQ(PdfPageCount(single), 3);
     EXPECT_NE(PdfPageSize(single).find("A4"), std::string::npos) << PdfPageSize(single);
     const std::string text = PdfText(single);
