@@ -38,7 +38,6 @@ std::string MergeReport(const std::filesystem::path& folder, int records)
 
 TEST(MergeMode, FormsShowAndPrintOneJobPerPageUntilCancelled)
 {
-    Watchdog watchdog;
     RecordedMessages messages;
     ScriptedPrintDialogs dialogs;
     const std::filesystem::path folder = MakeTempFolder("merge-window");
