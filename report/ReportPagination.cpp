@@ -209,6 +209,19 @@ void ReportRenderer::FinishPageCanvas()
     pageRecorder_.reset();
 }
 
+Canvas& ReportRenderer::NewPageMetafile()
+{
+    pageMetafile_.reset();
+    pageRecorder_ = NewPageCanvas();
+    PageCanvas = pageRecorder_.get();
+    return *PageCanvas;
+}
+
+void ReportRenderer::FinishPageMetafile()
+{
+    FinishPageCanvas();
+}
+
 std::optional<Recording> ReportRenderer::TakePageMetafile()
 {
     return std::exchange(pageMetafile_, std::nullopt);

@@ -96,6 +96,12 @@ public:
     std::optional<Recording> TakePageMetafile();
     // The number of pages (the page table's size).
     int PageTotal() const { return static_cast<int>(PageTable.size()); }
+    // For page drawers other than the report's own (merge pages): a new page metafile of
+    // PageWidthBase x PageHeightBase becomes PageCanvas; FinishPageMetafile ends it for TakePageMetafile.
+    Canvas& NewPageMetafile();
+    void FinishPageMetafile();
+    // The printer the pages are laid out for and printed on.
+    Printer& PagePrinter() { return printer_; }
 
     // While paginating only: entry PageCount := (1, ObjectIndex, RowIndex).
     void AddPageStart(int ObjectIndex, int RowIndex);

@@ -58,3 +58,9 @@ const QImage& Picture::Image() const
     std::call_once(data_->decoded, [this] { data_->image.loadFromData(View(data_->bytes)); });
     return data_->image;
 }
+
+bool IsReadableBitmap(const Picture& picture)
+{
+    const std::string& bytes = picture.Bytes();
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' && !picture.IsEmpty();
+}

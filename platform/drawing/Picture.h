@@ -25,3 +25,6 @@ private:
     struct Data;
     std::shared_ptr<const Data> data_;
 };
+
+// A Windows bitmap: the "BM" signature and an image that decodes.
+bool IsReadableBitmap(const Picture& picture);

@@ -44,12 +44,21 @@ std::optional<Recording> TReportForm::RenderAnyPage(int PageNo, int Mode)
 
 std::optional<Recording> TReportForm::TakeLaidOutPage()
 {
-    if (!Renderer || CurrentReport.HasMergeFile)
+    // A merge report without records records a blank page; the preview then shows none.
+    if (!Renderer || PageTotal() == 0)
         return std::nullopt;
     return Renderer->TakePageMetafile();
 }
 
-// Merge mode lays out no pages of its own yet: its reports show and print as reports without pages.
-int TReportForm::MergePageTotal() const { return 0; }
+int TReportForm::MergePageTotal() const { return Merger ? Renderer->PageTotal() : 0; }
 
-std::optional<Recording> TReportForm::RenderMergePage(int, int) { return std::nullopt; }
+std::optional<Recording> TReportForm::RenderMergePage(int PageNo, int Mode)
+{
+    if (!Merger)
+        return std::nullopt;
+    Renderer->RenderMode = Mode;
+    Merger->RenderMergePage(PageNo);
+    if (Mode == 3)
+        return std::nullopt;
+    return Renderer->TakePageMetafile();
+}

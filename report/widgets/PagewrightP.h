@@ -5,6 +5,7 @@
 // the pages laid out from it. It deletes the file it shows when it is destroyed, but only a file that
 // was read and shown.
 #include "Form.h"
+#include "MergeRenderer.h"
 #include "Font.h"
 #include "Picture.h"
 #include "PrintDialog.h"
@@ -111,6 +112,10 @@ public:
 
     // Lays out and draws the pages of CurrentReport; null while the window shows no report.
     std::unique_ptr<ReportRenderer> Renderer;
+    // Merge mode: draws the merge pages through Renderer's page state; null otherwise.
+    std::unique_ptr<MergeRenderer> Merger;
+    // Image3's picture: the base sheet, kept from one load to the next.
+    Picture BaseSheet;
 
     // True when a report was read and laid out: paging, zoom, view and print act only then.
     bool HasReport() const { return Renderer != nullptr; }

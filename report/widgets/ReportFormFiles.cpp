@@ -49,12 +49,6 @@ std::runtime_error LoadError(const fs::path& file, const std::exception& error)
     return std::runtime_error("\"" + name + "\": " + text);
 }
 
-// A Windows bitmap: the "BM" signature and an image Qt reads.
-bool IsReadableBitmap(const std::string& bytes, const Picture& picture)
-{
-    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' && !picture.IsEmpty();
-}
-
 PrinterSelector& CurrentPrinterSelector()
 {
     static PrinterSelector selector;
@@ -139,7 +133,7 @@ void TReportForm::LoadLogo(const std::string& logoFile)
         return;
     }
     Picture logo(bytes);
-    if (!IsReadableBitmap(bytes, logo)) {
+    if (!IsReadableBitmap(logo)) {
         // The report still shows, with the default logo.
         Messages().ShowMessage("\"" + logoFile + "\" is not a readable bitmap; the default logo is used.");
         return;
@@ -151,6 +145,7 @@ void TReportForm::LoadLogo(const std::string& logoFile)
 void TReportForm::ReleaseReport()
 {
     shownFileRead_ = false;
+    Merger.reset();
     Renderer.reset(); // it reads the report being released
     CurrentReport.Titles.clear();
     CurrentReport.Objects.clear();
@@ -221,20 +216,26 @@ void TReportForm::ReportDrawButtonClick()
     frame.SubTitleFont = SubTitleFont;
     frame.Logo = Logo;
     Renderer = std::make_unique<ReportRenderer>(CurrentReport, *printer_, Probe, Pictures, std::move(frame));
+    Merger.reset();
     if (CurrentReport.HasMergeFile) {
-        // Merge mode lays its pages out from the merge file's fields.
+        // Merge mode lays its pages out from the merge file's fields, one page per view.
+        Merger = std::make_unique<MergeRenderer>(*Renderer, BaseSheet,
+                                                 [](const std::string& text) { Messages().ShowMessage(text); });
+        Merger->BuildMergePages();
+        SheetMode = 1;
     } else {
         Renderer->PageCounted = [this](int pages) { TotalPagePanel->setText(ToQString(FormatNumber(pages, "#,###"))); };
         Renderer->BuildPages();
         Renderer->PageCounted = nullptr;
-        PageCount = Renderer->PageTotal();
-        FromPage = 1;
-        ToPage = PageCount;
-        const std::string total = FormatNumber(PageCount, "#,###");
-        CurrentPagePanel->setText(ToQString(FormatNumber(1, "#,###")));
-        TotalPagePanel->setText(ToQString(total));
-        PrintingPageLabel->setText("page : " + ToQString(total).trimmed());
     }
+    PageEnlarged = Renderer->PageEnlarged;
+    PageCount = Renderer->PageTotal();
+    FromPage = 1;
+    ToPage = PageCount;
+    const std::string total = FormatNumber(PageCount, "#,###");
+    CurrentPagePanel->setText(ToQString(FormatNumber(1, "#,###")));
+    TotalPagePanel->setText(ToQString(total));
+    PrintingPageLabel->setText("page : " + ToQString(total).trimmed());
     PrintDialog1.MinPage = 1;
     PrintDialog1.MaxPage = PageTotal();
     if (RadioButton1->isChecked())

@@ -1,4 +1,6 @@
 // A report printed into a PDF file through the painter canvas, read back with poppler.
+#include "ImageBytes.h"
+#include "MergeRenderer.h"
 #include "PdfTestPrinter.h"
 #include "QtTestApplication.h"
 #include "ReportTestSupport.h"
@@ -12,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -61,6 +64,50 @@ TEST(ReportPdfTest, PrintedPagesHoldTheFooterAndTheCells)
     EXPECT_EQ(text.count("CODE"), renderer.PageTotal());
     if (const char* keep = std::getenv("REPORT_PDF_KEEP"))
         std::filesystem::copy_file(folder / "report.pdf", keep, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(folder);
+}
+
+// A landscape merge page of 2 x 2 forms: base sheet, Hangul and formatted numbers, frames and ellipses.
+TEST(ReportPdfTest, MergePagePrintsItsFormsInLandscape)
+{
+    const std::filesystem::path folder = MakeTempFolder("merge-pdf");
+    const QString file = QString::fromStdString((folder / "merge.pdf").string());
+    std::ofstream(folder / "FORM.BMP", std::ios::binary) << ImageFile("BMP", 64, 40, QColor(235, 245, 255));
+    Report report = MakeReport(MakeGrid({{"NAME", "AMOUNT"}, {"김철수", "1234567"}, {"이영희", "89000"}, {"박민수", "5"}}, {80, 80}));
+    report.HasMergeFile = true;
+    report.Merge.BaseSheetFile = (folder / "FORM.BMP").string();
+    report.Merge.MergeLandscape = 1;
+    report.Merge.MergeCols = report.Merge.MergeRows = 2;
+    report.Merge.MergeTop = 10;
+    report.Merge.ShowBaseSheet = true;
+    report.MergeItems = {
+        Utf8ToCp949("<FLD^########^0^L^40^30^70^250^^굴림체^16^BOLD^^^0^0"),
+        "<FLD^9#,###,###^1^R^90^30^120^250^^Arial^12^^ITALIC^UNDERLINE^128^0",
+        "<FLD^Tom && Jerry^0^C^140^30^170^250^^Arial^10^^^^0^0",
+        "<SHP^^2^20^30^260^190^0^ROUNDRECT",
+        "<SHP^^1^270^40^330^100^255^CIRCLE",
+        "<SHP^^1^30^80^250^80^8421504^LINE",
+    };
+    PdfTestPrinter printer(file);
+    PrinterProbe probe;
+    probe.RatioX = probe.RatioY = 600 / 96;
+    ReportRenderer renderer(report, printer, probe, {}, FixedClockFrame());
+    Picture baseSheet;
+    MergeRenderer merge(renderer, baseSheet, [](const std::string& text) { ADD_FAILURE() << text; });
+    merge.BuildMergePages();
+    ASSERT_EQ(renderer.PageTotal(), 1);
+    printer.BeginDoc();
+    renderer.RenderMode = 3;
+    merge.RenderMergePage(0);
+    printer.EndDoc();
+
+    const QString info = Output("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12][.0-9]* x 595"))) << info.toStdString();
+    const QString text = Output("pdftotext", {"-layout", file, "-"});
+    for (const char* expected : {"김철수", "이영희", "박민수", "1,234,567", "89,000", "Tom & Jerry"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    if (const char* keep = std::getenv("REPORT_PDF_KEEP"))
+        std::filesystem::copy_file(folder / "merge.pdf", keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove_all(folder);
 }
 

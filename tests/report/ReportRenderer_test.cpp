@@ -2,6 +2,7 @@
 // limits that keep bad grid files from hanging the pass.
 #include "GridFileReader.h"
 #include "ReportRenderer.h"
+#include "GoldenFiles.h"
 #include "ReportTestSupport.h"
 
 #include "TestPictures.h"
@@ -21,21 +22,6 @@ std::string PageDump(ReportRenderer& renderer, int page)
     renderer.RenderPage(page);
     const auto recording = renderer.TakePageMetafile();
     return recording ? recording->Dump() : std::string("(no recording)\n");
-}
-
-// Compares with tests/report/data/golden/<name>.txt; LL_UPDATE_GOLDEN=1 writes the file instead.
-void ExpectGolden(const std::string& name, const std::string& text)
-{
-    const std::string path = std::string(LL_TEST_DATA) + "/golden/" + name + ".txt";
-    if (std::getenv("LL_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden file " << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(text, expected.str()) << "golden file " << path;
 }
 
 struct GoldenCase {

@@ -244,15 +244,15 @@ TEST(ReportPrinting, EnlargedPagesPrintOneJobEach)
     EXPECT_TRUE(messages.messages.empty());
 }
 
-// A merge report without records has no pages: nothing moves or zooms, the set-up opens no dialog, and a
-// print opens no job and says it completed.
+// A merge report without records (its grid file holds no grid section, the source of the records) has no
+// pages: nothing moves or zooms, the set-up opens no dialog, and a print opens no job and says it completed.
 TEST(ReportPrinting, ReportWithoutPagesPrintsNothing)
 {
     RecordedMessages messages;
     ScriptedPrintDialogs dialogs;
     const std::filesystem::path mergeFolder = MakeTempFolder("report-merge");
     std::ofstream(mergeFolder / "FORM.MRG", std::ios::binary) << "";
-    ShownReport shown("<MERGEFILE>^" + (mergeFolder / "FORM.MRG").string() + "\r\n<BEGINGRID>^1\r\nCODE^20\r\n<END>\r\n");
+    ShownReport shown("<MERGEFILE>^" + (mergeFolder / "FORM.MRG").string() + "\r\n<BEGINLISTBOX>\r\nline\r\n<END>\r\n");
     TReportForm& form = shown.form();
     ASSERT_TRUE(form.HasReport());
     ASSERT_EQ(form.PageTotal(), 0);

@@ -39,15 +39,22 @@ inline std::vector<int> PageNumbersOn(const Recording& page)
     return numbers;
 }
 
-// A fake printer that lets a test act when a sheet is started.
+// A fake printer that lets a test act when a sheet is started or a job has ended.
 class HookedPrinter : public FakePrinter {
 public:
     std::function<void()> OnNewPage;
+    std::function<void()> OnEndDoc;
     void NewPage() override
     {
         FakePrinter::NewPage();
         if (OnNewPage)
             OnNewPage();
+    }
+    void EndDoc() override
+    {
+        FakePrinter::EndDoc();
+        if (OnEndDoc)
+            OnEndDoc();
     }
 };
 

@@ -1,0 +1,494 @@
+// Merge pages: layout, the base-sheet tiles, merge fields and merge shapes.
+#include "MergeRenderer.h"
+
+#include "FileError.h"
+#include "ReportFormat.h"
+#include "ReportRendererParts.h"
+#include "TextFile.h"
+#include "WindowsPath.h"
+#include "ZuLib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Merge lines split into at most this many fields.
+constexpr std::size_t kItemFields = 257;
+// Point sizes beyond this are held to it; 0 or below gives the default size.
+constexpr int kMaxFontPoints = 1638;
+constexpr int kDefaultFontPoints = 8;
+// Drawing positions are held inside this range, so no sum of them overflows.
+constexpr long long kMaxPixel = 1'000'000'000;
+
+int Pixel(long long value)
+{
+    return static_cast<int>(std::clamp(value, -kMaxPixel, kMaxPixel));
+}
+
+// trunc(screen length x ratio), the length bounded first.
+long long Scaled(int screenPixels, double ratio)
+{
+    return static_cast<long long>(std::trunc(ReportLength(screenPixels) * ratio));
+}
+
+int Field(const std::vector<std::string>& f, std::size_t i)
+{
+    return NumTextToInt(f[i]);
+}
+
+// A total row of any level: its attribute begins "<ST", "<TT" or "<GT".
+bool IsTotalAttr(std::string_view attr)
+{
+    return StartsWith(attr, "<ST") || StartsWith(attr, "<TT") || StartsWith(attr, "<GT");
+}
+
+int TotalLevel(std::string_view attr)
+{
+    if (StartsWith(attr, "<ST"))
+        return 0;
+    if (StartsWith(attr, "<TT"))
+        return 1;
+    if (StartsWith(attr, "<GT"))
+        return 2;
+    return -1;
+}
+
+std::string_view TrimLeftBlanks(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    return s;
+}
+
+std::string_view TrimRightBlanks(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+MergeRenderer::MergeRenderer(ReportRenderer& pages, Picture& baseSheet,
+                             std::function<void(const std::string&)> showMessage)
+    : pages_(pages), report_(pages.ReportData()), baseSheet_(baseSheet), showMessage_(std::move(showMessage))
+{
+}
+
+int MergeRenderer::OffsetX() const
+{
+    return Pixel(Scaled(report_.Merge.MergeLeft, pages_.RatioX));
+}
+
+int MergeRenderer::OffsetY() const
+{
+    return Pixel(Scaled(report_.Merge.MergeTop, pages_.RatioY));
+}
+
+int MergeRenderer::CalcGroupDepth() const
+{
+    int depth = 0;
+    std::vector<std::string> f(kItemFields);
+    for (const std::string& line : report_.MergeItems) {
+        if (!StartsWith(line, "<FLD"))
+            continue;
+        SplitBySeparator(line, "^", f);
+        if (StartsWith(f[17], "G") && !StartsWith(f[18], "G"))
+            depth = std::max(depth, Field(f, 21));
+    }
+    return depth;
+}
+
+bool MergeRenderer::LoadBaseSheet(const std::string& PictureFile)
+{
+    if (!report_.Merge.ShowBaseSheet) {
+        // The tiles show white (TileBaseSheet fills them).
+        baseSheet_ = Picture();
+        return true;
+    }
+    if (!FileExists(PictureFile)) {
+        showMessage_(PictureFile + "does not exist");
+        return false;
+    }
+    try {
+        Picture picture(ReadFileBytes(ResolvePath(PictureFile)));
+        // Base sheets are bitmaps; anything else leaves the tiles empty.
+        baseSheet_ = IsReadableBitmap(picture) ? picture : Picture();
+    } catch (const FileError& error) {
+        baseSheet_ = Picture();
+        showMessage_(error.what());
+    }
+    return true;
+}
+
+void MergeRenderer::BuildMergePages()
+{
+    GroupDepth = CalcGroupDepth();
+    LoadBaseSheet(report_.Merge.BaseSheetFile);
+
+    pages_.RenderMode = 0;
+    pages_.DrawEnabled = true;
+    pages_.PageTable.clear();
+    pages_.PageCount = 0;
+    pages_.PageEnlarged = false;
+
+    // The page in the merge file's orientation; a printer that cannot tell its page gives the
+    // fallback page turned that way.
+    const bool landscape = report_.Merge.MergeLandscape == 1;
+    Printer& printer = pages_.PagePrinter();
+    try {
+        printer.SetOrientation(landscape ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait);
+        pages_.PageWidthBase = printer.PageWidth();
+        pages_.PageHeightBase = printer.PageHeight();
+    } catch (const EPrinter&) {
+        const int shorter = std::min(pages_.PageWidthBase, pages_.PageHeightBase);
+        const int longer = std::max(pages_.PageWidthBase, pages_.PageHeightBase);
+        pages_.PageWidthBase = landscape ? longer : shorter;
+        pages_.PageHeightBase = landscape ? shorter : longer;
+    }
+    pages_.PageWidthBase = std::max(1, pages_.PageWidthBase);
+    pages_.PageHeightBase = std::max(1, pages_.PageHeightBase);
+    pages_.PageWidth = pages_.PageWidthBase;
+    pages_.PageHeight = pages_.PageHeightBase;
+    pages_.CurRatioX = pages_.RatioX;
+    pages_.CurRatioY = pages_.RatioY;
+
+    // Tiles: none unless both counts are above 0; each at least one printer pixel each way, and no
+    // more than MaxMergeTiles of them.
+    TileCols = TileRows = 0;
+    const int cols = report_.Merge.MergeCols;
+    const int rows = report_.Merge.MergeRows;
+    if (cols > 0 && rows > 0) {
+        const int acrossRoom = std::max(1, std::min(pages_.PageWidthBase, pages_.PageWidthBase - OffsetX()));
+        const int downRoom = std::max(1, std::min(pages_.PageHeightBase, pages_.PageHeightBase - OffsetY()));
+        TileCols = std::min({cols, acrossRoom, MaxMergeTiles});
+        TileRows = std::min({rows, downRoom, MaxMergeTiles / TileCols});
+    }
+    RecordsPerPage = std::max(1, TileCols * TileRows);
+
+    // The record source: the first grid section.
+    source_ = nullptr;
+    for (int i = 0; i < report_.ObjectCount(); ++i) {
+        const ReportObject& object = report_.Objects[i];
+        if (object.Kind == ReportObjectKind::Grid && object.Grid) {
+            source_ = &object;
+            pages_.CurObject = i;
+            pages_.CurKind = "GRID";
+            pages_.LoadObjectAttributes(i);
+            break;
+        }
+    }
+    fixedRows_ = source_ ? std::max(0, source_->Grid->FixedRows()) : 0;
+    rowCount_ = source_ ? std::max(0, source_->Grid->RowCount()) : 0;
+
+    GroupLevel = -1;
+    GroupStarts.clear();
+    long long records = 0;
+    if (source_ && GroupMode()) {
+        for (int r = fixedRows_; r < rowCount_ && GroupLevel < 0; ++r)
+            GroupLevel = TotalLevel(RowAttr(r));
+        GroupStarts.push_back(fixedRows_);
+        if (GroupLevel >= 0)
+            for (int r = fixedRows_; r < rowCount_; ++r)
+                if (TotalLevel(RowAttr(r)) == GroupLevel)
+                    GroupStarts.push_back(r + 1);
+        records = static_cast<long long>(GroupStarts.size());
+    } else if (source_) {
+        records = std::max(0, rowCount_ - fixedRows_);
+    }
+    const int pageCount = static_cast<int>((records + RecordsPerPage - 1) / RecordsPerPage);
+    pages_.PageTable.assign(static_cast<std::size_t>(pageCount), TPageStart{});
+    pages_.PageCount = pageCount;
+    pages_.FromPage = 1;
+    pages_.ToPage = pageCount;
+    pages_.PageIndex = 0;
+
+    // Page 1 into the page metafile; without records the page stays blank.
+    Canvas& canvas = pages_.NewPageMetafile();
+    if (source_)
+        canvas.Font = source_->Grid->Font();
+    try {
+        if (pageCount > 0)
+            DrawMergeItems(canvas, GroupMode() ? 0 : fixedRows_);
+    } catch (...) {
+        pages_.FinishPageMetafile();
+        throw;
+    }
+    pages_.FinishPageMetafile();
+}
+
+void MergeRenderer::RenderMergePage(int PageNo)
+{
+    if (PageNo < 0 || PageNo >= pages_.PageTotal())
+        return;
+    pages_.DrawEnabled = true;
+    pages_.PageHeight = pages_.PageHeightBase;
+    pages_.PageWidth = pages_.PageWidthBase;
+    Canvas* canvas = nullptr;
+    if (pages_.RenderMode == 3) {
+        pages_.FooterHeight = pages_.FooterHeightBase;
+        pages_.LeftMargin = pages_.LeftMarginBase;
+        canvas = &pages_.PagePrinter().Canvas();
+        pages_.PageCanvas = canvas;
+    } else {
+        canvas = &pages_.NewPageMetafile();
+    }
+    const long long first = static_cast<long long>(PageNo) * RecordsPerPage + (GroupMode() ? 0 : fixedRows_);
+    try {
+        DrawMergeItems(*canvas, Pixel(first));
+    } catch (...) {
+        if (pages_.RenderMode == 3)
+            pages_.PageCanvas = nullptr;
+        else
+            pages_.FinishPageMetafile();
+        throw;
+    }
+    if (pages_.RenderMode == 3)
+        pages_.PageCanvas = nullptr;
+    else
+        pages_.FinishPageMetafile();
+}
+
+void MergeRenderer::TileBaseSheet()
+{
+    if (pages_.PageCanvas)
+        TileBaseSheetOn(*pages_.PageCanvas);
+}
+
+void MergeRenderer::TileBaseSheetOn(Canvas& canvas)
+{
+    if (TileCols <= 0 || TileRows <= 0)
+        return;
+    const int ox = OffsetX();
+    const int oy = OffsetY();
+    const long long tw = TileCols > 1 ? (pages_.PageWidthBase - static_cast<long long>(ox)) / TileCols
+                                      : pages_.PageWidthBase - static_cast<long long>(ox);
+    const long long th = TileRows > 1 ? (pages_.PageHeightBase - static_cast<long long>(oy)) / TileRows
+                                      : pages_.PageHeightBase - static_cast<long long>(oy);
+    const bool white = !report_.Merge.ShowBaseSheet;
+    if (tw <= 0 || th <= 0 || (!white && baseSheet_.IsEmpty()))
+        return;
+    canvas.Brush.Color = clWhite;
+    for (int c = 0; c < TileCols; ++c) {
+        for (int r = 0; r < TileRows; ++r) {
+            const TRect tile{Pixel(ox + c * tw), Pixel(oy + r * th), Pixel(ox + (c + 1) * tw), Pixel(oy + (r + 1) * th)};
+            if (white)
+                canvas.FillRect(tile);
+            else
+                canvas.StretchDraw(tile, baseSheet_);
+        }
+    }
+}
+
+std::string_view MergeRenderer::RowAttr(int r) const
+{
+    if (!source_ || r < 0 || r >= rowCount_ || r >= static_cast<int>(source_->RowAttrs.size()))
+        return {};
+    return source_->RowAttrs[r];
+}
+
+bool MergeRenderer::RecordRow(int First, int t, int& row) const
+{
+    if (!source_)
+        return false;
+    const long long record = static_cast<long long>(First) + t;
+    if (GroupMode()) {
+        if (record < 0 || record >= static_cast<long long>(GroupStarts.size()))
+            return false;
+        row = GroupStarts[static_cast<std::size_t>(record)];
+    } else {
+        if (record < 0 || record >= rowCount_)
+            return false;
+        row = static_cast<int>(record);
+    }
+    return row < rowCount_;
+}
+
+TPoint MergeRenderer::TileStep(int t) const
+{
+    const int c = t / TileRows;
+    const int r = t % TileRows;
+    return {Pixel(static_cast<long long>(c) * (pages_.PageWidthBase / TileCols)),
+            Pixel(static_cast<long long>(r) * (pages_.PageHeightBase / TileRows))};
+}
+
+void MergeRenderer::DrawMergeItems(Canvas& canvas, int First)
+{
+    TileBaseSheetOn(canvas);
+    const TPen noted = canvas.Pen;
+    canvas.Brush.Color = clWhite; // behind field text
+    std::vector<std::string> f(kItemFields);
+    for (const std::string& line : report_.MergeItems) {
+        SplitBySeparator(line, "^", f);
+        if (StartsWith(line, "<SHP")) {
+            DrawShape(canvas, First, f);
+            canvas.Pen = noted;
+        } else if (!StartsWith(f[18], "G")) {
+            DrawField(canvas, First, f);
+        }
+    }
+}
+
+void MergeRenderer::DrawField(Canvas& canvas, int First, const std::vector<std::string>& f)
+{
+    const std::string& mask = f[1];
+    const int column = Field(f, 2);
+    TFont font;
+    font.Name = f[9];
+    const int points = Field(f, 10);
+    font.Size = points <= 0 ? kDefaultFontPoints : std::min(points, kMaxFontPoints);
+    font.Bold = f[11] == "BOLD";
+    font.Italic = f[12] == "ITALIC";
+    font.Underline = f[13] == "UNDERLINE";
+    font.Color = static_cast<TColor>(Field(f, 14));
+    const int start = Field(f, 15);
+    const TextAlign align = f[3] == "R" ? TextAlign::Right : f[3] == "C" ? TextAlign::Center : TextAlign::Left;
+    int top = ReportLength(Field(f, 4));
+    int left = ReportLength(Field(f, 5));
+    const int height = ReportLength(Field(f, 6)) - top;
+    const int width = ReportLength(Field(f, 7)) - left;
+
+    const bool groupField = StartsWith(f[17], "G");
+    int lineMode = 1;
+    long long lineStep = 0;
+    if (groupField) {
+        lineMode = Field(f, 16);
+        top += ReportLength(Field(f, 19));
+        left += ReportLength(Field(f, 20));
+        const int divisor = Field(f, 21);
+        // No usable divisor: every line at the box's own position.
+        if (divisor > 0)
+            lineStep = static_cast<long long>(std::trunc(ReportLength(Field(f, 22)) * pages_.RatioY / divisor));
+    }
+    canvas.Font = font;
+
+    const long long X = Scaled(left, pages_.RatioX) + OffsetX();
+    const long long Y = Scaled(top, pages_.RatioY) + OffsetY();
+    const long long W = Scaled(width, pages_.RatioX);
+    const long long H = Scaled(height, pages_.RatioY);
+    // Negative columns and columns beyond the grid name no cell.
+    if (!source_ || column < 0 || column >= source_->Grid->ColCount())
+        return;
+    const TStringGrid& grid = *source_->Grid;
+    const int maskLength = static_cast<int>(std::min<std::size_t>(mask.size(), kMaxReportLength));
+
+    const auto drawLine = [&](int row, long long x, long long y) {
+        std::string text(grid.Cells(column, row));
+        if (start > 1)
+            text = PadCopy(text, start, maskLength);
+        text = FormatByMaskRpt(Variant(text), mask);
+        std::string_view shown = text;
+        if (align == TextAlign::Right)
+            shown = TrimLeftBlanks(shown);
+        else if (align == TextAlign::Left)
+            shown = TrimRightBlanks(shown);
+        if (shown.empty())
+            return;
+        canvas.DrawText(TRect{Pixel(x), Pixel(y), Pixel(x + W), Pixel(y + H)}, shown, align);
+    };
+
+    const int tiles = TileCols * TileRows;
+    for (int t = 0; t < tiles; ++t) {
+        int row = 0;
+        if (!RecordRow(First, t, row))
+            continue;
+        const TPoint step = TileStep(t);
+        const long long x = X + step.X;
+        const long long y0 = Y + step.Y;
+        if (!GroupMode()) {
+            drawLine(row, x, y0);
+            continue;
+        }
+        // The group's rows: up to its closing total row of GroupLevel, or the grid's end.
+        const int last = std::min(rowCount_, row + MaxMergeGroupRows) - 1;
+        for (int r = row, k = 1; r <= last; ++r, ++k) {
+            const std::string_view attr = RowAttr(r);
+            const bool total = IsTotalAttr(attr);
+            const bool closing = r == last || (GroupLevel >= 0 && TotalLevel(attr) == GroupLevel);
+            switch (lineMode) {
+            case 0:
+                if (!total)
+                    drawLine(r, x, y0 + (k - 1) * lineStep);
+                break;
+            case 1:
+                if (k == 1 && !total)
+                    drawLine(r, x, y0);
+                break;
+            case 2:
+                if (closing && total)
+                    drawLine(r, x, y0);
+                break;
+            default:
+                if (!total)
+                    drawLine(r, x, y0);
+                break;
+            }
+            if (closing)
+                break;
+        }
+    }
+}
+
+void MergeRenderer::DrawShape(Canvas& canvas, int First, const std::vector<std::string>& f)
+{
+    const int ox = OffsetX();
+    const int oy = OffsetY();
+    const long long x1 = Scaled(Field(f, 3), pages_.RatioX) + ox;
+    const long long y1 = Scaled(Field(f, 4), pages_.RatioY) + oy;
+    const long long x2 = Scaled(Field(f, 5), pages_.RatioX) + ox;
+    const long long y2 = Scaled(Field(f, 6), pages_.RatioY) + oy;
+    const std::string& kind = f[8];
+    const bool known = kind == "RECT" || kind == "ROUNDRECT" || kind == "CIRCLE" || kind == "LINE";
+    if (!known)
+        return;
+    canvas.Pen.Color = static_cast<TColor>(Field(f, 7));
+    const long long widest = std::max(pages_.PageWidthBase, pages_.PageHeightBase);
+    canvas.Pen.Width = static_cast<int>(std::clamp(Scaled(Field(f, 2), pages_.RatioX), 0LL, widest));
+
+    const int tiles = TileCols * TileRows;
+    for (int t = 0; t < tiles; ++t) {
+        int row = 0;
+        // Tile 0 always; the others only when they hold a record.
+        if (t > 0 && !RecordRow(First, t, row))
+            continue;
+        const TPoint step = TileStep(t);
+        const int a = Pixel(x1 + step.X);
+        const int b = Pixel(y1 + step.Y);
+        const int c = Pixel(x2 + step.X);
+        const int d = Pixel(y2 + step.Y);
+        if (kind == "RECT") {
+            canvas.MoveTo(a, b);
+            canvas.LineTo(c, b);
+            canvas.LineTo(c, d);
+            canvas.LineTo(a, d);
+            canvas.LineTo(a, b);
+        } else if (kind == "ROUNDRECT") {
+            const int w = c - a;
+            const int h = d - b;
+            const int qw = w / 4;
+            const int qh = h / 4;
+            const int cw = w / 2;
+            const int ch = h / 2;
+            canvas.MoveTo(a + qw, b);
+            canvas.LineTo(c - qw, b);
+            canvas.MoveTo(c, b + qh);
+            canvas.LineTo(c, d - qh);
+            canvas.MoveTo(c - qw, d);
+            canvas.LineTo(a + qw, d);
+            canvas.MoveTo(a, d - qh);
+            canvas.LineTo(a, b + qh);
+            // Quarter ellipses, counter-clockwise, joining the edges' ends.
+            canvas.Arc(TRect{a, b, a + cw, b + ch}, {a + qw, b}, {a, b + qh});
+            canvas.Arc(TRect{c - cw, b, c, b + ch}, {c, b + qh}, {c - qw, b});
+            canvas.Arc(TRect{c - cw, d - ch, c, d}, {c - qw, d}, {c, d - qh});
+            canvas.Arc(TRect{a, d - ch, a + cw, d}, {a, d - qh}, {a + qw, d});
+        } else if (kind == "CIRCLE") {
+            canvas.Arc(TRect{a, b, c, d}, {a, b}, {a, b});
+        } else {
+            canvas.MoveTo(a, b);
+            canvas.LineTo(c, d);
+        }
+    }
+}
