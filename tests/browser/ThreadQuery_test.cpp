@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -259,15 +260,17 @@ TEST(DefaultColumns, OneColumnPerFieldMaskedAndAlignedByItsKind)
         int align;
     };
     const std::string hashes12(12, '#');
+    const std::string int32 = "9#,###,###,###";
+    const std::string floats(22, '#');
     const Case cases[] = {
-        {{"S", ftSmallint, R, 6}, "1", "9##,###,###", 3},
-        {{"I", ftInteger, R, 11}, "1", "9##,###,###", 3},
-        {{"W", ftWord, R, 5}, "1", "9##,###,###", 3},
-        {{"A", ftAutoInc, R, 11}, "1", "9##,###,###", 3},
-        {{"B", ftLargeint, R, 20}, "1", "9##,###,###", 3},
-        {{"F", ftFloat, R, 10}, "1.5", hashes12, 3},
-        {{"C", ftCurrency, R, 10}, "1.5", hashes12, 3},
-        {{"D", ftBCD, R, 10}, "1.5", hashes12, 3},
+        {{"S", ftSmallint, R, 6}, "1", int32, 3},
+        {{"I", ftInteger, R, 11}, "1", int32, 3},
+        {{"W", ftWord, R, 5}, "1", int32, 3},
+        {{"A", ftAutoInc, R, 11}, "1", int32, 3},
+        {{"B", ftLargeint, R, 20}, "1", "9#,###,###,###,###,###,###", 3},
+        {{"F", ftFloat, R, 10}, "1.5", floats, 3},
+        {{"C", ftCurrency, R, 10}, "1.5", floats, 3},
+        {{"D", ftBCD, R, 10}, "1.5", floats, 3},
         {{"G", ftGraphic, L, 10}, "", hashes12, 1},
         {{"M", ftMemo, L, 10}, "memo", std::string(60, '#'), 1},
         {{"FM", ftFmtMemo, L, 10}, "memo", std::string(60, '#'), 1},
@@ -309,7 +312,7 @@ TEST(DefaultColumns, EmptyResultStillBuildsThemAndAddsNoRow)
     ASSERT_TRUE(fake.grid().StartQuery("SELECT N, Price FROM T WHERE 1 = 0", "FAKE"));
     fake.grid().WaitForQuery();
     EXPECT_EQ(fake.grid().ColCount(), 2);
-    EXPECT_EQ(fake.grid().ColMasks, (std::vector<std::string>{"9##,###,###", ""})); // no first value to shape by
+    EXPECT_EQ(fake.grid().ColMasks, (std::vector<std::string>{"9#,###,###,###", ""})); // no first value to shape by
     EXPECT_EQ(fake.grid().RowCount(), 2);
     EXPECT_EQ(fake.Cell(0, 1), "");
     EXPECT_TRUE(fake.errors.empty());
@@ -381,20 +384,25 @@ TEST(QueryWait, StopBeforeTheFetchEndsWithoutRowsWhileWaitingDeliversThemAll)
     }
 }
 
-TEST(QueryWait, StopDuringTheFetchReturnsOnlyAfterTheLastRecord)
+// An endless result (a recursive query that never ends) must not keep Esc or Quit from closing.
+TEST(QueryWait, StopDuringTheFetchEndsItThereKeepingTheRowsTakenIn)
 {
     FakeQueryGrid fake;
-    fake.query.records = 3000;
+    fake.query.records = std::numeric_limits<int>::max();
     fake.query.holdAt = 700; // the fetch is under way, a batch or two wait for the main thread
+    fake.grid().AddTotalLevel(std::vector<int>{-1}, 0, "G #");
     ASSERT_TRUE(fake.grid().StartQuery("SELECT N FROM T", "FAKE"));
     fake.query.WaitUntilHeld();
     fake.query.Release();
     EXPECT_TRUE(fake.grid().QueryFinished(true));
 
-    EXPECT_EQ(fake.grid().RowCount(), 3001);
-    EXPECT_EQ(fake.Cell(0, 3000), "3000");
+    const int rows = fake.grid().RowCount();
+    EXPECT_GE(rows, 1 + 512);
+    EXPECT_EQ(fake.Cell(0, rows - 1), std::to_string(rows - 1)); // no half row, no total row
+    EXPECT_EQ(fake.grid().GetRowAttr(rows - 1), "");
     EXPECT_TRUE(fake.watcher.redrawSwitches.back());
     EXPECT_EQ(fake.grid().QueryThread, nullptr);
+    EXPECT_TRUE(fake.query.freed);
 }
 
 TEST(QueryWait, StartWhileRunningChangesNothingAndTheCursorComesBackOnce)
@@ -444,7 +452,7 @@ TEST(QueryWait, GridDestroyedMidFetchEndsTheWorkerWithoutHangingOrTouchingTheGri
 
 // ---- Failures --------------------------------------------------------------------------------
 
-TEST(QueryFailure, ConnectOrOpenFailureEndsSilentlyAndTheGridKeepsItsRows)
+TEST(QueryFailure, ConnectOrOpenFailureIsShownAndTheGridKeepsItsRows)
 {
     struct Case {
         const char* name;
@@ -466,7 +474,7 @@ TEST(QueryFailure, ConnectOrOpenFailureEndsSilentlyAndTheGridKeepsItsRows)
         EXPECT_EQ(fake.grid().RowCount(), 3);
         EXPECT_EQ(fake.Cell(0, 1), "kept");
         EXPECT_EQ(fake.grid().ColMasks[0], "#####"); // no default columns either
-        EXPECT_TRUE(fake.errors.empty());
+        EXPECT_EQ(fake.errors.size(), 1u);
         EXPECT_FALSE(BusyCursorShows());
         EXPECT_EQ(fake.grid().QueryThread, nullptr);
     }
@@ -482,8 +490,8 @@ TEST(QueryFailure, AFailingRecordEndsTheFetchThereWithoutHalfARowAndTheErrorIsSh
         std::string error;
     };
     const Case cases[] = {
-        {"intake", 60, 0, 59, "'1.2.3' is not a valid floating point value"},
-        {"intake of the first record", 1, 0, 0, "'1.2.3' is not a valid floating point value"},
+        {"intake", 60, 0, 59, "'1.2.3' is not a valid floating point value\nrecord 60, column 1"},
+        {"intake of the first record", 1, 0, 0, "'1.2.3' is not a valid floating point value\nrecord 1, column 1"},
         {"reading", 0, 60, 59, "Cannot read the query's records: disk gone"},
     };
     for (const Case& c : cases) {
@@ -598,8 +606,9 @@ TEST_P(QueryOnEngine, FillsDefaultColumnsFromTheResultsFields)
     SampleGrid sample("SELECT * FROM biolife ORDER BY Species_No");
     const TZuStringGrid& grid = sample.browse.grid;
 
-    const std::string number = "9##,###,###";
+    const std::string number = "9#,###,###,###";
     const std::string hashes12(12, '#');
+    const std::string floats(22, '#');
     struct Column {
         std::string header;
         std::string mask;
@@ -608,8 +617,8 @@ TEST_P(QueryOnEngine, FillsDefaultColumnsFromTheResultsFields)
     const std::vector<Column> expected{
         {"species_no", number, 3},          {"category", std::string(15, '#'), 1},
         {"common_name", std::string(30, '#'), 1}, {"species_name", std::string(40, '#'), 1},
-        {"length_cm", hashes12, 3},         {"depth_m", number, 3},
-        {"weight_kg", hashes12, 3},         {"market_price", hashes12, 3},
+        {"length_cm", floats, 3},           {"depth_m", number, 3},
+        {"weight_kg", floats, 3},           {"market_price", floats, 3},
         {"notes", std::string(60, '#'), 1}, {"graphic", hashes12, 1},
     };
     ASSERT_EQ(grid.ColCount(), static_cast<int>(expected.size()));
@@ -661,7 +670,7 @@ TEST_P(QueryOnEngine, TotalsSetUpByTheScriptRunOverDefaultColumns)
     EXPECT_EQ(sample.errors, 0);
 }
 
-TEST_P(QueryOnEngine, UnknownAliasOrWrongSqlEndsSilentlyLeavingTheGridAsItWas)
+TEST_P(QueryOnEngine, UnknownAliasOrWrongSqlIsShownLeavingTheGridAsItWas)
 {
     struct Case {
         const char* alias;
@@ -680,7 +689,7 @@ TEST_P(QueryOnEngine, UnknownAliasOrWrongSqlEndsSilentlyLeavingTheGridAsItWas)
         EXPECT_EQ(grid.RowCount(), 2);
         EXPECT_EQ(grid.Cells(0, 1), "kept");
         EXPECT_EQ(grid.ColCount(), 2);
-        EXPECT_EQ(errors, 0);
+        EXPECT_EQ(errors, 1);
         EXPECT_FALSE(BusyCursorShows());
     }
 }
