@@ -12,6 +12,8 @@
 
 #include "QtTestApplication.h"
 
+#include "EnvironmentInForce.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -526,24 +528,9 @@ TEST(QueryFailure, AFailingRecordEndsTheFetchThereWithoutHalfARowAndTheErrorIsSh
 // ---- The sample database on both engines -----------------------------------------------------
 
 // Points the aliases lookup at a file for the life of a test.
-class AliasesFileInForce {
+class AliasesFileInForce : public EnvironmentInForce {
 public:
-    explicit AliasesFileInForce(const std::string& file)
-    {
-        if (const char* before = std::getenv("LEDGERLENS_ALIASES"))
-            before_ = before;
-        ::setenv("LEDGERLENS_ALIASES", file.c_str(), 1);
-    }
-    ~AliasesFileInForce()
-    {
-        if (before_)
-            ::setenv("LEDGERLENS_ALIASES", before_->c_str(), 1);
-        else
-            ::unsetenv("LEDGERLENS_ALIASES");
-    }
-
-private:
-    std::optional<std::string> before_;
+    explicit AliasesFileInForce(const std::string& file) : EnvironmentInForce("LEDGERLENS_ALIASES", file) {}
 };
 
 enum class Engine { Sqlite, Postgresql };
