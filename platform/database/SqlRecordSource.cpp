@@ -139,7 +139,8 @@ void PrepareReadOnlySqlite(QSqlQuery& query, const QString& sql)
 void CheckSingleStatementPostgresql(const QSqlDatabase& database, const std::string& sql)
 {
     const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // Qt names the handle's type after the struct behind libpq's typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         QueryRefused("the server connection cannot be reached");
     PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
     PGresult* result = PQprepare(connection, "", sql.c_str(), 0, nullptr);

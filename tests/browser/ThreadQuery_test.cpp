@@ -681,6 +681,45 @@ TEST_P(QueryOnEngine, UnknownAliasOrWrongSqlIsShownLeavingTheGridAsItWas)
     }
 }
 
+// The browser only reads: on the server, a change fails with the server's message, also when a first
+// statement tries to leave the read-only transaction or session. (SQLite: with the entry point's tests,
+// on a copy of the database.)
+TEST(ReadOnlyQuery, ServerRefusesEveryChangeWithItsMessage)
+{
+    const auto file = SampleAliases(Engine::Postgresql);
+    if (!file)
+        GTEST_SKIP() << kNoServer;
+    const AliasesFileInForce aliases(*file);
+    const auto customers = [] { return SampleGrid("SELECT count(*) FROM customer").Cell(0, 1); };
+    const std::string before = customers();
+    ASSERT_NE(before, "");
+    struct Case {
+        const char* sql;
+        const char* message;
+    };
+    for (const Case& c : {Case{"delete from customer", "read-only transaction"},
+                          Case{"set default_transaction_read_only=off; delete from customer", "multiple commands"},
+                          Case{"commit; delete from customer", "multiple commands"},
+                          Case{"create table created (n int)", "read-only transaction"},
+                          Case{"select nextval('no_such_sequence')", "no_such_sequence"}}) {
+        SCOPED_TRACE(c.sql);
+        BrowseGrid browse(std::vector<std::string>(2, "#####"));
+        std::vector<std::string> errors;
+        browse.grid.OnQueryError = [&errors](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& shown) {
+                errors.emplace_back(shown.what());
+            }
+        };
+        ASSERT_TRUE(browse.grid.StartQuery(c.sql, "DBDEMOS"));
+        RunEventsUntilEnded(browse.grid);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    }
+    EXPECT_EQ(customers(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryOnEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          [](const testing::TestParamInfo<Engine>& info) {
                              return info.param == Engine::Sqlite ? "Sqlite" : "Postgresql";
