@@ -804,6 +804,25 @@ TEST_F(BridgeCalls, HostileScriptsShowWhereTheyFailedAndPrintOnlyAFullLoad)
     EXPECT_FALSE(fs::exists("created.db"));
 }
 
+// The largest sizes a script can set still lay out and paint, at the cost of what shows, with the
+// current cell's focus frame on the screen; Esc then closes the window.
+TEST_F(BridgeCalls, HugeSizesPaintWhatShowsAndKeysStillArrive)
+{
+    Watchdog watchdog;
+    bool painted = false;
+    OnBrowseWindow esc([](TZuBrowseForm& form) { return form.ZuStringGrid1.RowCount() == 3; },
+                       [&](TZuBrowseForm& form) {
+                           form.ZuStringGrid1View->setFocus();
+                           painted = !form.ZuStringGrid1View->grab().isNull();
+                           PressKey(form.ZuStringGrid1View, Qt::Key_Escape);
+                       });
+    CallZuBrowse02({"<ROWHEIGHT>,2147483647", "<FIXEDHEIGHT>,2147483647", "<POSITION>,-2147483648,-2147483648,400,600",
+                    "<LINES>,1,-2147483648", "<FONT>,2147483647", "<HEADERFONT>,2147483647",
+                    "<MASK>,X(65535),N(17.15)", "<FILE>,rows.txt,^"});
+    EXPECT_TRUE(esc.Done());
+    EXPECT_TRUE(painted);
+}
+
 // An endless result (a recursive query that never ends): Esc ends the fetch while rows keep arriving, and
 // the window keeps handling keys and painting meanwhile.
 TEST_F(BridgeCalls, EscEndsAnEndlessQuery)
