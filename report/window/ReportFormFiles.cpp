@@ -1,0 +1,270 @@
+// TReportForm: creation, activation, closing and destruction; the settings file and the logo; loading
+// the grid file; the grouping file.
+#include "PagewrightP.h"
+
+#include "Application.h"
+#include "Codec.h"
+#include "FileDeletion.h"
+#include "FileError.h"
+#include "GridFileReader.h"
+#include "GroupFile.h"
+#include "IniFile.h"
+#include "MessageService.h"
+#include "ReportRenderer.h"
+#include "SystemPrinter.h"
+#include "TextFile.h"
+#include "WindowsPath.h"
+#include "ZuLib.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char SettingsFile[] = ".\\Pagewright.ini";
+constexpr char GroupingFile[] = ".\\LEDGERLENS.ADDED";
+constexpr char SettingsSection[] = "USER";
+constexpr char LogoKey[] = "LOGO-FILE";
+constexpr char PreparingText[] = "Preparing....";
+
+std::string FileText(const fs::path& file) { return Utf8ToCp949(file.string()); }
+
+// The error of a load, naming the file when its own text does not.
+std::runtime_error LoadError(const fs::path& file, const std::exception& error)
+{
+    const std::string name = FileText(file);
+    const std::string text = error.what();
+    if (text.find(name) != std::string::npos)
+        return std::runtime_error(text);
+    return std::runtime_error("\"" + name + "\": " + text);
+}
+
+// A Windows bitmap: the "BM" signature and an image Qt reads.
+bool IsReadableBitmap(const std::string& bytes, const Picture& picture)
+{
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' && !picture.IsEmpty();
+}
+
+PrinterSelector& CurrentPrinterSelector()
+{
+    static PrinterSelector selector;
+    return selector;
+}
+
+} // namespace
+
+PrinterSelector SetPrinterSelector(PrinterSelector selector)
+{
+    return std::exchange(CurrentPrinterSelector(), std::move(selector));
+}
+
+std::unique_ptr<Printer> SelectPrinter()
+{
+    if (CurrentPrinterSelector())
+        return CurrentPrinterSelector()();
+    return SelectDefaultPrinter();
+}
+
+fs::path AbsoluteFileName(std::string_view windowsName)
+{
+    const fs::path resolved = ResolvePath(windowsName);
+    std::error_code error;
+    const fs::path absolute = fs::absolute(resolved, error);
+    return error ? resolved : absolute.lexically_normal();
+}
+
+void TReportForm::FormCreate()
+{
+    // The folder of the call holds the settings and grouping files; a later change of the current
+    // folder moves neither.
+    SettingsFileName = AbsoluteFileName(SettingsFile);
+    GroupFileName = AbsoluteFileName(GroupingFile);
+}
+
+void TReportForm::FormActivate()
+{
+    ProgressLabel->setText(PreparingText);
+    LoadLogo(ReadLogoSetting());
+    RadioButton1->setChecked(true);
+    PrintingPageLabel->clear();
+    repaint();
+    raise();
+    activateWindow();
+    LoadGridFile(FileName);
+    ProgressPanel->hide();
+}
+
+void TReportForm::FormClose() {}
+
+void TReportForm::FormDestroy()
+{
+    // Only a file that was read and shown is consumed; a link is never followed.
+    if (shownFileRead_)
+        DeleteRegularFile(FileName);
+}
+
+std::string TReportForm::ReadLogoSetting()
+{
+    IniFile settings(SettingsFileName);
+    std::error_code error;
+    if (fs::is_regular_file(SettingsFileName, error))
+        return settings.ReadString(SettingsSection, LogoKey, "");
+    try {
+        settings.WriteString(SettingsSection, LogoKey, "");
+    } catch (const FileError&) {
+        // A folder that cannot take the file: the defaults hold.
+    }
+    return {};
+}
+
+void TReportForm::LoadLogo(const std::string& logoFile)
+{
+    if (logoFile.empty() || !FileExists(logoFile))
+        return;
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(ResolvePath(logoFile));
+    } catch (const FileError& error) {
+        Messages().ShowMessage(error.what());
+        return;
+    }
+    Picture logo(bytes);
+    if (!IsReadableBitmap(bytes, logo)) {
+        // The report still shows, with the default logo.
+        Messages().ShowMessage("\"" + logoFile + "\" is not a readable bitmap; the default logo is used.");
+        return;
+    }
+    Logo = logo;
+    LogoImage->setPixmap(QPixmap::fromImage(Logo.Image()));
+}
+
+void TReportForm::ReleaseReport()
+{
+    shownFileRead_ = false;
+    Renderer.reset(); // it reads the report being released
+    CurrentReport.Titles.clear();
+    CurrentReport.Objects.clear();
+    CurrentReport.MergeItems.clear();
+    CurrentReport.HasMergeFile = false;
+    CurrentReport.FirstHeader = false;
+    PageCount = 0;
+    PageIndex = 0;
+    Zoom = 0;
+    Image2->clear();
+    Image2->hide();
+    CurrentPagePanel->clear();
+    TotalPagePanel->clear();
+}
+
+void TReportForm::LoadGridFile(const fs::path& File)
+{
+    ReleaseReport();
+    PrintCancelButton->setEnabled(false);
+    const std::string fileName = FileText(File);
+    try {
+        int shownPercent = -1;
+        const auto progress = [this, &shownPercent](int rows, int position) {
+            if (position == 0) {
+                ProgressBar1->setRange(0, rows);
+                ProgressBar1->show();
+                shownPercent = -1;
+            }
+            ProgressBar1->setValue(position);
+            // Painted at each step of a hundredth, not at every row of a large grid.
+            const int percent = rows > 0 ? static_cast<int>(static_cast<long long>(position) * 100 / rows) : 100;
+            if (percent != shownPercent) {
+                shownPercent = percent;
+                ProgressBar1->repaint();
+            }
+        };
+        if (!::LoadGridFile(CurrentReport, fileName, progress))
+            return; // a missing file: the window stays empty, without a message
+        // The system's default printer at every load: a printer chosen in the print dialog holds until then.
+        printer_ = SelectPrinter();
+        Probe = ProbePrinter(printer_.get(), CurrentReport.Merge,
+                             [](const std::string& text) { Messages().ShowMessage(text); });
+        MergeLeft = CurrentReport.Merge.MergeLeft;
+        // Checked from the code: no click handler runs. One page per view leaves the choice as it is.
+        if (CurrentReport.SheetsPerPage == 2)
+            RadioButton2->setChecked(true);
+        else if (CurrentReport.SheetsPerPage == 4)
+            RadioButton3->setChecked(true);
+        SizeObjectArrays(CurrentReport);
+        ReadMergeFile(CurrentReport);
+        ReportDrawButtonClick();
+    } catch (const std::exception& error) {
+        // The file stays on disk: only a file that was read and shown is consumed.
+        ReleaseReport();
+        throw LoadError(File, error);
+    }
+    shownFileRead_ = true;
+}
+
+void TReportForm::ReportDrawButtonClick()
+{
+    ReportGrid->hide();
+    PageCount = 0;
+    PageIndex = 0;
+    Image2->hide();
+    ReportFrame frame = DefaultReportFrame();
+    frame.TitleFont = TitleFont;
+    frame.SubTitleFont = SubTitleFont;
+    frame.Logo = Logo;
+    Renderer = std::make_unique<ReportRenderer>(CurrentReport, *printer_, Probe, Pictures, std::move(frame));
+    if (CurrentReport.HasMergeFile) {
+        // Merge mode lays its pages out from the merge file's fields.
+    } else {
+        Renderer->PageCounted = [this](int pages) { TotalPagePanel->setText(ToQString(FormatNumber(pages, "#,###"))); };
+        Renderer->BuildPages();
+        Renderer->PageCounted = nullptr;
+        PageCount = Renderer->PageTotal();
+        FromPage = 1;
+        ToPage = PageCount;
+        const std::string total = FormatNumber(PageCount, "#,###");
+        CurrentPagePanel->setText(ToQString(FormatNumber(1, "#,###")));
+        TotalPagePanel->setText(ToQString(total));
+        PrintingPageLabel->setText("page : " + ToQString(total).trimmed());
+    }
+    if (RadioButton1->isChecked())
+        PaintPageImage();
+    else if (RadioButton2->isChecked())
+        Images2ButtonClick();
+    else if (RadioButton3->isChecked())
+        Images4ButtonClick();
+}
+
+// ---- The grouping file --------------------------------------------------------------------------------
+
+void TReportForm::AddToGroupFile() { ::AddToGroupFile(FileName, GroupFileName); }
+
+void TReportForm::DeleteGroupFile() { ::DeleteGroupFile(GroupFileName); }
+
+void TReportForm::ViewGroupFile() { ShowFile(GroupFileName); }
+
+void TReportForm::ShowFile(const fs::path& file)
+{
+    FileName = file;
+    PrintingPageLabel->clear();
+    ReleaseReport();
+    repaint();
+    LoadGridFile(FileName);
+    ProgressPanel->hide();
+}
+
+void TReportForm::GroupAddButtonClick() { AddToGroupFile(); }
+
+void TReportForm::GroupDelButtonClick() { DeleteGroupFile(); }
+
+void TReportForm::GroupViewButtonClick() { ViewGroupFile(); }
+
+void TReportForm::OriginalButtonClick() { ShowFile(OriginalFileName); }
