@@ -12,11 +12,11 @@ namespace {
 // About Tokens tokens: "(1,250.00+3)*2-7/4+" repeated, closed by a last number.
 std::string Formula(int tokens)
 {
-    const std::string piece = "(1,250.00+3)*2-7/4+";
-    constexpr int PieceTokens = 11;
+    const std::string group = "(1,250.00+3)*2-7/4+";
+    constexpr int GroupTokens = 11;
     std::string formula;
-    for (int written = 0; written + PieceTokens < tokens; written += PieceTokens)
-        formula += piece;
+    for (int written = 0; written + GroupTokens < tokens; written += GroupTokens)
+        formula += group;
     return formula + "1";
 }
 
