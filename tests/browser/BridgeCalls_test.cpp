@@ -8,7 +8,8 @@
 
 #include "CellText.h"
 #include "GridWidget.h"
-#include "EnvironmentInForce.h"
+#include "ScopedChanges.h"
+#include "TempFolder.h"
 #include "WindowTestSupport.h"
 
 #include <QProcess>
@@ -162,19 +163,14 @@ protected:
         ASSERT_TRUE(SearchPathHasTheCurrentFolder())
             << "the bridge is found by its bare name in the current folder: run the tests through ctest, or with "
                "LD_LIBRARY_PATH=.";
-        static int count = 0;
-        folder_ = fs::temp_directory_path() / ("bridge_calls_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        fs::create_directories(folder_);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
+        inFolder_.emplace(folder_.Path());
         recorder = &bridge;
         std::ofstream("rows.txt") << "A01^Apples^1200^x\r\nA02^Pears^900^y\r\n";
     }
     void TearDown() override
     {
         recorder = nullptr;
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
+        inFolder_.reset();
     }
 
     static void PutBridge() { fs::create_symlink(RECORDING_BRIDGE, "libPagewrightFunc.so"); }
@@ -186,16 +182,16 @@ protected:
     BridgeRecorder bridge;
 
 private:
-    fs::path folder_;
-    fs::path previous_;
+    const TempFolder folder_{"bridge_calls"};
+    std::optional<InFolder> inFolder_;
 };
 
 // Batch mode on or off for one test: outside it Print waits for the about panel, which a test then
 // clicks away.
-class BatchModeInForce : public EnvironmentInForce {
+class BatchModeInForce : public ScopedEnv {
 public:
     explicit BatchModeInForce(bool on)
-        : EnvironmentInForce("LEDGERLENS_BATCH", on ? std::optional<std::string>("1") : std::nullopt)
+        : ScopedEnv("LEDGERLENS_BATCH", on ? std::optional<std::string>("1") : std::nullopt)
     {
     }
 };
@@ -247,7 +243,6 @@ TEST_F(BridgeCalls, PrintAndExcelHandTheWindowOverWithTitlesParamsAndSheets)
     };
     for (const HandOverCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Watchdog watchdog;
         bridge.calls.clear();
         TZuBrowseForm form;
         if (!c.script.empty())
@@ -282,7 +277,6 @@ TEST_F(BridgeCalls, PrintAndExcelWaitForEveryRowOfARunningQuery)
     };
     for (const auto& [name, press] : presses) {
         SCOPED_TRACE(name);
-        Watchdog watchdog;
         bridge.calls.clear();
         TZuBrowseForm form;
         form.RunScript(Lines{"<DATABASE>,SLOW", "<QUERY>,select name from rows", "<HEADER>,Name", "<MASK>,X(10)"});
@@ -335,7 +329,6 @@ protected:
 
 TEST_F(BridgeCalls, KeysAreOffWhileTheBridgeRunsAndFirstAgainAfterwards)
 {
-    Watchdog watchdog;
     PutBridge();
     TZuBrowseForm form;
     form.RunScript(Lines{"<FILE>,rows.txt,^"});
@@ -365,7 +358,6 @@ TEST_F(BridgeCalls, KeysAreOffWhileTheBridgeRunsAndFirstAgainAfterwards)
 
 TEST_F(BridgeCalls, WithoutTheLibraryPrintDoesNothingAndTheNoInquiryWindowCloses)
 {
-    Watchdog watchdog;
     TZuBrowseForm form;
     form.RunScript(Lines{"<TITLE>,Report,<SKIPINQUIRY>", "<FILE>,rows.txt,^"});
     form.ShowModal();
@@ -376,7 +368,6 @@ TEST_F(BridgeCalls, WithoutTheLibraryPrintDoesNothingAndTheNoInquiryWindowCloses
 
 TEST_F(BridgeCalls, ProcedureTheLibraryLacksDoesNothing)
 {
-    Watchdog watchdog;
     PutBridge();
     TZuBrowseForm form;
     form.RunScript(Lines{"<FILE>,rows.txt,^"});
@@ -399,7 +390,6 @@ TEST_F(BridgeCalls, ProcedureTheLibraryLacksDoesNothing)
 
 TEST_F(BridgeCalls, BridgeThatRaisesIsUnloadedItsErrorShownAndTheWindowStaysOpen)
 {
-    Watchdog watchdog;
     PutBridge();
     bridge.raise = true;
     RecordedMessages shown;
@@ -430,7 +420,6 @@ TEST_F(BridgeCalls, AboutPanelWaitsWhenTheBrowserLibraryLiesInTheCurrentFolder)
     PutBridge();
     for (const bool libraryHere : {true, false}) {
         SCOPED_TRACE(libraryHere);
-        Watchdog watchdog;
         bridge.calls.clear();
         if (libraryHere)
             PutBrowserLibrary();
@@ -461,7 +450,6 @@ TEST_F(BridgeCalls, AboutPanelWaitsWhenTheBrowserLibraryLiesInTheCurrentFolder)
 TEST_F(BridgeCalls, EscWhilePrintWaitsForTheAboutPanelClosesTheWindowAndThePrintGoesOn)
 {
     BatchModeInForce interactive(false);
-    Watchdog watchdog;
     PutBridge();
     PutBrowserLibrary();
     TZuBrowseForm form;
@@ -476,7 +464,6 @@ TEST_F(BridgeCalls, EscWhilePrintWaitsForTheAboutPanelClosesTheWindowAndThePrint
 
 TEST_F(BridgeCalls, SecondPrintWhileOneRunsDoesNothingAndTheTimerIsOffFromTheStart)
 {
-    Watchdog watchdog;
     PutBridge();
     PutBrowserLibrary();
     TZuBrowseForm form;
@@ -502,7 +489,6 @@ TEST_F(BridgeCalls, SecondPrintWhileOneRunsDoesNothingAndTheTimerIsOffFromTheSta
 
 TEST_F(BridgeCalls, BridgeReadsTheWindowAndItsGridThroughTheFormInterface)
 {
-    Watchdog watchdog;
     PutBridge();
     // "굴림체" for the cells, Arial for the headers.
     TZuBrowseForm form;
@@ -722,7 +708,7 @@ TEST_F(BridgeCalls, HostileScriptsShowWhereTheyFailedAndPrintOnlyAFullLoad)
     BatchModeInForce batch(true);
     PutBridge();
     PutSampleDatabase();
-    const EnvironmentInForce aliases("LEDGERLENS_ALIASES", "aliases.ini");
+    const ScopedEnv aliases("LEDGERLENS_ALIASES", "aliases.ini");
     PutBrowserLibrary(); // in batch mode nobody could close the about panel: Print does not wait for it
     std::ofstream("bad.txt") << "A01^1.5\nA02^2\nA03^1.2.3\nA04^4\n";
     const std::string noInquiry = "<TITLE>,T,<SKIPINQUIRY>";
@@ -773,8 +759,7 @@ TEST_F(BridgeCalls, HostileScriptsShowWhereTheyFailedAndPrintOnlyAFullLoad)
     ASSERT_GT(customers, 0);
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Watchdog watchdog;
-        RecordedMessages shown;
+            RecordedMessages shown;
         bridge.calls.clear();
         int rows = -1;
         std::vector<std::string> firstRow;
@@ -808,7 +793,6 @@ TEST_F(BridgeCalls, HostileScriptsShowWhereTheyFailedAndPrintOnlyAFullLoad)
 // current cell's focus frame on the screen; Esc then closes the window.
 TEST_F(BridgeCalls, HugeSizesPaintWhatShowsAndKeysStillArrive)
 {
-    Watchdog watchdog;
     bool painted = false;
     OnBrowseWindow esc([](TZuBrowseForm& form) { return form.ZuStringGrid1.RowCount() == 3; },
                        [&](TZuBrowseForm& form) {
@@ -827,9 +811,8 @@ TEST_F(BridgeCalls, HugeSizesPaintWhatShowsAndKeysStillArrive)
 // the window keeps handling keys and painting meanwhile.
 TEST_F(BridgeCalls, EscEndsAnEndlessQuery)
 {
-    Watchdog watchdog;
     PutSampleDatabase();
-    const EnvironmentInForce aliases("LEDGERLENS_ALIASES", "aliases.ini");
+    const ScopedEnv aliases("LEDGERLENS_ALIASES", "aliases.ini");
     int rowsAtEsc = 0;
     OnBrowseWindow esc([](TZuBrowseForm& form) { return form.ZuStringGrid1.RowCount() > 2000; },
                        [&](TZuBrowseForm& form) {

@@ -11,8 +11,7 @@
 #include <QTimer>
 
 #include "QtTestApplication.h"
-
-#include "EnvironmentInForce.h"
+#include "ScopedChanges.h"
 
 #include <gtest/gtest.h>
 
@@ -528,9 +527,8 @@ TEST(QueryFailure, AFailingRecordEndsTheFetchThereWithoutHalfARowAndTheErrorIsSh
 // ---- The sample database on both engines -----------------------------------------------------
 
 // Points the aliases lookup at a file for the life of a test.
-class AliasesFileInForce : public EnvironmentInForce {
-public:
-    explicit AliasesFileInForce(const std::string& file) : EnvironmentInForce("LEDGERLENS_ALIASES", file) {}
+struct AliasesFileInForce : ScopedEnv {
+    explicit AliasesFileInForce(const std::string& file) : ScopedEnv("LEDGERLENS_ALIASES", file) {}
 };
 
 enum class Engine { Sqlite, Postgresql };
