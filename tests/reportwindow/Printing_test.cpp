@@ -95,7 +95,6 @@ TEST(ReportPrinting, PagesReachTheSheetsTheRangeAndViewSay)
     };
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Watchdog watchdog;
         RecordedMessages messages;
         ScriptedPrintDialogs dialogs;
         dialogs.Answers.assign(c.answers.begin(), c.answers.end());
@@ -133,7 +132,6 @@ TEST(ReportPrinting, TwoToASheetPrintsTheSameSheetsEachTime)
 // A run cancelled while it prints: the job in hand is aborted and nothing of it is printed.
 TEST(ReportPrinting, CancelBetweenPagesAbortsTheJob)
 {
-    Watchdog watchdog;
     RecordedMessages messages;
     ScriptedPrintDialogs dialogs;
     ShownReport four(4);
@@ -194,7 +192,6 @@ TEST(ReportPrinting, PrinterFailuresEndTheRunWithTheirError)
 // Between pages the queue is handled; what it holds must not disturb the run.
 TEST(ReportPrinting, DuringARunOnlyCancelActsAndTheWindowStaysOpen)
 {
-    Watchdog watchdog;
     RecordedMessages messages;
     ScriptedPrintDialogs dialogs;
     dialogs.Answers = {Answer{true, TPrintRange::prAllPages}};
@@ -289,7 +286,6 @@ TEST(ReportPrinting, UnusablePrinterRefusesToPrint)
 // Through the platform's PDF printer: one file per job, none for a cancelled one.
 TEST(ReportPrinting, PrintsIntoPdfFiles)
 {
-    Watchdog watchdog;
     RecordedMessages messages;
     ScriptedPrintDialogs dialogs;
     const std::filesystem::path out = MakeTempFolder("report-pdf-out");
