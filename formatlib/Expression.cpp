@@ -189,6 +189,155 @@ bool ReducePass(std::vector<Token>& tokens, int start, int last, int openIndex)
     }
 }
 
+// The passes of CalcExpression without their cost. A pass scans from the first token and acts at the
+// first place it can; everything before the tokens an action changes is scanned alike by the next pass.
+// So each pass resumes from the scan state noted before the first token the last action changed, and
+// passes over a run of numbers beyond the two operands in one step. Used tokens are skipped, never
+// removed.
+class PassRunner {
+public:
+    explicit PassRunner(std::vector<Token>& tokens)
+        : tokens_(tokens)
+        , count_(static_cast<int>(tokens.size()))
+        , saved_(tokens.size())
+        , nextLive_(tokens.size() + 1)
+        , nextNonNumber_(tokens.size() + 1)
+    {
+        for (int i = 0; i <= count_; ++i) {
+            const bool live = i < count_ && tokens_[i].kind != TokenKind::Used;
+            nextLive_[i] = live || i == count_ ? i : i + 1;
+            nextNonNumber_[i] = (live && !IsNumber(i)) || i == count_ ? i : i + 1;
+        }
+    }
+
+    // One pass; false when it changed nothing.
+    bool Pass()
+    {
+        State state = resumeState_;
+        for (int i = Find(nextLive_, resumeAt_); i < count_;) {
+            saved_[i] = state;
+            switch (tokens_[i].kind) {
+            case TokenKind::End:
+                if (!state.OperandsSet())
+                    return false;
+                Apply(state);
+                return true;
+            case TokenKind::Close: {
+                const bool applies = state.OperandsSet();
+                if (applies)
+                    Apply(state);
+                if (state.deferred || state.openIndex == -1)
+                    return applies;
+                const int first = std::min(applies ? resumeAt_ : count_, state.openIndex);
+                MarkUsed(state.openIndex);
+                MarkUsed(i);
+                Resume(first);
+                return true;
+            }
+            case TokenKind::Open:
+                state = State{};
+                state.openIndex = i;
+                i = Find(nextLive_, i + 1);
+                continue;
+            case TokenKind::Operator:
+                if (state.op < 0) {
+                    state.op = i;
+                } else {
+                    state.nextOp = i;
+                }
+                break;
+            default:
+                if (state.left < 0) {
+                    state.left = i;
+                } else if (state.right < 0) {
+                    state.right = i;
+                } else if (state.nextOp < 0) {
+                    // A third number is passed over, and so is every number after it.
+                    i = Find(nextNonNumber_, i + 1);
+                    continue;
+                }
+                break;
+            }
+            if (state.OperandsSet() && state.nextOp >= 0) {
+                const char rank = tokens_[state.op].text.front();
+                const char nextRank = tokens_[state.nextOp].text.front();
+                if (rank == '*' || rank == '/' || nextRank == '+' || nextRank == '-') {
+                    Apply(state);
+                    return true;
+                }
+                state.left = state.right;
+                state.op = state.nextOp;
+                state.right = state.nextOp = -1;
+                state.deferred = true;
+            }
+            i = Find(nextLive_, i + 1);
+        }
+        return false;
+    }
+
+    // The first live token, and whether the one after it ends the list.
+    int First() { return Find(nextLive_, 0); }
+    bool SecondEnds()
+    {
+        const int first = First();
+        if (first >= count_)
+            return false;
+        const int second = Find(nextLive_, first + 1);
+        return second < count_ && tokens_[second].kind == TokenKind::End;
+    }
+
+private:
+    struct State {
+        int left = -1;
+        int op = -1;
+        int right = -1;
+        int nextOp = -1;
+        int openIndex = -1;
+        bool deferred = false;
+        bool OperandsSet() const { return left >= 0 && op >= 0 && right >= 0; }
+    };
+
+    bool IsNumber(int i) const { return tokens_[i].kind == TokenKind::Number || tokens_[i].kind == TokenKind::Result; }
+
+    // The first position at or after i that the table does not pass over.
+    static int Find(std::vector<int>& next, int i)
+    {
+        while (next[i] != i) {
+            next[i] = next[next[i]];
+            i = next[i];
+        }
+        return i;
+    }
+
+    void Apply(const State& state)
+    {
+        ::Apply(tokens_, state.left, state.op, state.right);
+        MarkUsed(state.left);
+        MarkUsed(state.op);
+        Resume(std::min({state.left, state.op, state.right}));
+    }
+
+    void MarkUsed(int i)
+    {
+        tokens_[i].kind = TokenKind::Used;
+        nextLive_[i] = nextNonNumber_[i] = i + 1;
+    }
+
+    void Resume(int first)
+    {
+        resumeAt_ = first;
+        resumeState_ = saved_[first];
+    }
+
+    std::vector<Token>& tokens_;
+    const int count_;
+    std::vector<State> saved_; // the scan state before each token the scan took
+    std::vector<int> nextLive_;
+    std::vector<int> nextNonNumber_;
+    int resumeAt_ = 0;
+    State resumeState_;
+};
+
 } // namespace
 
 void EvalTokens(std::vector<std::string>& tokens, int start, int last, int openIndex)
@@ -212,12 +361,12 @@ double CalcExpression(std::string_view expr)
     if (std::ranges::none_of(expr, [](char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }))
         return FilteredNumber(expr);
     std::vector<Token> tokens = Tokenize(expr);
-    ReducePass(tokens, 0, static_cast<int>(tokens.size()) - 1, -1);
+    PassRunner passes(tokens);
+    passes.Pass();
     for (;;) {
-        std::erase_if(tokens, [](const Token& token) { return token.kind == TokenKind::Used; });
-        if (tokens.size() >= 2 && tokens[1].kind == TokenKind::End)
-            return NumberOf(tokens[0]);
-        if (!ReducePass(tokens, 0, static_cast<int>(tokens.size()) - 1, -1))
+        if (passes.SecondEnds())
+            return NumberOf(tokens[passes.First()]);
+        if (!passes.Pass())
             return 0;
     }
 }

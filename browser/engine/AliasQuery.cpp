@@ -6,10 +6,11 @@
 
 namespace {
 
+// The browser only reads: its query runs on a read-only connection.
 class AliasQuery : public RecordSource {
 public:
     AliasQuery(const std::string& DatabaseName, const std::string& SQL)
-        : connection_(Aliases(Aliases::Locate()).Find(DatabaseName))
+        : connection_(Aliases(Aliases::Locate()).Find(DatabaseName), DatabaseAccess::ReadOnly)
         , records_(connection_, SQL)
     {
     }

@@ -1,6 +1,7 @@
 // TZuStringGrid: loading a data file, one row per line.
 #include "ZuStringGrid.h"
 
+#include "PlacedError.h"
 #include "TextFile.h"
 #include "WindowsPath.h"
 #include "ZuLib.h"
@@ -35,11 +36,14 @@ void TZuStringGrid::LoadFromTextFile(std::string_view FileName, std::string_view
     std::vector<std::string> fields(std::min(ColCount(), MaxLineFields));
     // The header row stays: the row count never drops to the fixed rows alone.
     const auto cutToRows = [this](int usedRows) { SetRowCount(std::max(usedRows, FixedRows() + 1)); };
+    std::size_t lineNumber = 0;
     try {
         std::string_view line;
         while (lines.NextLine(line)) {
+            ++lineNumber;
             const int count = SplitBySeparator(line, Separator, fields);
             row = AddTextRow(row, fields, std::min(count, ColCount()) - 1);
+            IntakeCol = -1;
             if (row > RowCount() - 1)
                 SetRowCount(RowCount() + NextRowStep);
             if (IsRepaintRow(row))
@@ -48,7 +52,12 @@ void TZuStringGrid::LoadFromTextFile(std::string_view FileName, std::string_view
     } catch (...) {
         // row is still the failing line's first row: the rows before it stay; no final totals.
         cutToRows(row);
-        throw;
+        const std::string place = std::string(FileName) + ", line " + std::to_string(lineNumber) + IntakeColumnPlace();
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            throw PlacedError(error.what(), place);
+        }
     }
     cutToRows(row);
     if (TotalsOn)

@@ -62,11 +62,17 @@ std::string FormatFieldText(const std::string& text, const std::string& mask)
 
 } // namespace
 
+std::string TZuStringGrid::IntakeColumnPlace() const
+{
+    return IntakeCol >= 0 ? ", column " + std::to_string(IntakeCol + 1) : std::string();
+}
+
 // The intake fills a copy of the row, evaluates the computed columns on it and writes it once: a value
 // or formula that fails leaves the row as it was.
 int TZuStringGrid::AddTextRow(int Row, std::span<const std::string> Values, int LastCol)
 {
     SetRowAttr(Row, {});
+    IntakeCol = -1;
     const long long lastValue = static_cast<long long>(Values.size()) - 1;
     const int last = static_cast<int>(std::min<long long>({LastCol, ColCount() - 1LL, lastValue}));
     // The columns the values fill are formatted straight into place; only the others keep their texts.
@@ -74,6 +80,7 @@ int TZuStringGrid::AddTextRow(int Row, std::span<const std::string> Values, int 
     std::vector<std::string>& cells = rowCells_;
     cells.resize(ColCount());
     for (int c = 0; c < ColCount(); ++c) {
+        IntakeCol = c;
         if (c <= last)
             StoreCellText(cells[c], FormatByMask(Values[c], MaskOf(c)));
         else
@@ -87,12 +94,14 @@ int TZuStringGrid::AddTextRow(int Row, std::span<const std::string> Values, int 
 int TZuStringGrid::AddFieldsRow(int Row, std::span<const FieldDescription> Fields, std::span<const FieldValue> Values)
 {
     SetRowAttr(Row, {});
+    IntakeCol = -1;
     const int count = static_cast<int>(std::min({Fields.size(), Values.size(), static_cast<std::size_t>(ColCount())}));
     std::vector<std::string>& cells = rowCells_;
     ReadRowTexts(Row, cells);
     int height = RowHeights(Row);
     for (int i = 0; i < count; ++i) {
         const std::string& text = Values[i].Text;
+        IntakeCol = i;
         switch (Fields[i].DataType) {
         case TFieldType::ftGraphic:
             cells[i] = CellMarkers::Graphic;
@@ -172,6 +181,7 @@ void TZuStringGrid::EvaluateFormulas(std::vector<std::string>& cells) const
     for (std::size_t a = 0; a < columns; ++a) {
         if (ColHasFormula[a] != 1)
             continue;
+        IntakeCol = static_cast<int>(a);
         SubstituteReferences(ColFormulas[a], cells, expression_);
         const double value = CalcExpression(expression_);
         StoreCellText(cells[a], FormatByMask(value, MaskOf(static_cast<int>(a))));

@@ -2,6 +2,7 @@
 
 #include "CellMarkers.h"
 #include "CellText.h"
+#include "PlacedError.h"
 #include "ZuLib.h"
 
 #include <algorithm>
@@ -23,6 +24,52 @@ constexpr std::string_view SkipInquiryItem = "<SKIPINQUIRY>";
 constexpr char GroupMark = CellMarkers::GroupMark;
 // Rows are this high per stacked line when the script sets no font.
 constexpr int PlainLineHeight = 20;
+// What a script may set is held within what the grid and the window can lay out and draw: pixel sizes
+// and positions, stacked lines per column (negative counts keep their side-by-side meaning), font sizes
+// and mask lengths.
+constexpr int MinPixels = -32768;
+constexpr int MaxPixels = 32767;
+constexpr int MaxLineCount = 512;
+constexpr int MaxFontSize = 409;
+constexpr int MaxMaskLength = 65535;
+
+int Pixels(int value) { return std::clamp(value, MinPixels, MaxPixels); }
+int LineCount(int value) { return std::clamp(value, -MaxLineCount, MaxLineCount); }
+int FontSize(int value) { return std::min(value, MaxFontSize); }
+
+std::string ScriptPlace(std::string_view tag, std::size_t line)
+{
+    return std::string(tag) + ", script line " + std::to_string(line);
+}
+
+// A step of the run that fails says which tag and line it carried out.
+template <class Step>
+void AtScriptPlace(std::string_view tag, std::size_t line, Step&& step)
+{
+    try {
+        step();
+    } catch (const PlacedError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw PlacedError(error.what(), ScriptPlace(tag, line));
+    }
+}
+
+// A mask or shorthand count the grid would have to build and draw beyond reason.
+[[noreturn]] void MaskTooLong(std::string_view mask)
+{
+    constexpr std::size_t Shown = 40;
+    const std::string shown = mask.size() > Shown ? std::string(mask.substr(0, Shown)) + "..." : std::string(mask);
+    throw std::runtime_error("'" + shown + "' is not a valid mask: more than " + std::to_string(MaxMaskLength) +
+                             " characters");
+}
+
+int MaskCount(int count, std::string_view mask)
+{
+    if (count > MaxMaskLength)
+        MaskTooLong(mask);
+    return count;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -89,7 +136,7 @@ std::string NumberShorthand(std::string_view trimmedMask)
             collected += c;
         }
     }
-    return NumberMask(digits, decimals);
+    return NumberMask(MaskCount(digits, trimmedMask), MaskCount(decimals, trimmedMask));
 }
 
 // "X(n)": n characters.
@@ -103,11 +150,13 @@ std::string HashShorthand(std::string_view trimmedMask)
         else if (c != ' ')
             collected += c;
     }
-    return HashMask(count);
+    return HashMask(MaskCount(count, trimmedMask));
 }
 
 std::string ExpandMaskShorthand(const std::string& mask)
 {
+    if (mask.size() > MaxMaskLength)
+        MaskTooLong(mask);
     const std::string_view trimmed = TrimBlanks(mask);
     if (trimmed.find("N(") != std::string_view::npos)
         return NumberShorthand(trimmed);
@@ -139,6 +188,8 @@ struct TotalLevel {
 struct ColumnFormula {
     std::string Column;
     std::string Formula;
+    std::string Tag;
+    std::size_t Line = 0;
 };
 
 struct ColumnColour {
@@ -156,8 +207,10 @@ public:
     void Run(std::span<const std::string> lines)
     {
         Reset();
-        for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            lineNumber_ = i + 1;
             ReadLine(lines[i], i == 0);
+        }
         SetUp();
     }
 
@@ -235,9 +288,10 @@ private:
             {"<COLCOLOR>", &ScriptRun::ColColor},
             {"<POSITION>", &ScriptRun::Position},
         };
-        const auto action = actions.find(TrimBlanks(fields_[0]));
+        tag_ = TrimBlanks(fields_[0]);
+        const auto action = actions.find(tag_);
         if (action != actions.end())
-            (this->*action->second)();
+            AtScriptPlace(tag_, lineNumber_, [&] { (this->*action->second)(); });
     }
 
     // ---- Fields of the current line -------------------------------------------------------------
@@ -270,9 +324,9 @@ private:
     void ApplySizeAndBold(TFont& font) const
     {
         if (const int size = Number(1); size > 0) {
-            font.Size = size;
+            font.Size = FontSize(size);
         } else if (const int other = Number(2); other > 0) {
-            font.Size = other;
+            font.Size = FontSize(other);
         }
         if (Field(1).find("BOLD") != std::string::npos || Field(2).find("BOLD") != std::string::npos)
             font.Bold = true;
@@ -284,7 +338,7 @@ private:
     {
         font.Name = Field(1);
         if (const int size = Number(2); size > 0)
-            font.Size = size;
+            font.Size = FontSize(size);
         font.Color = Number(3);
         font.Bold = font.Bold || Field(4) == "BOLD";
         font.Italic = font.Italic || Field(5) == "ITALIC";
@@ -379,17 +433,24 @@ private:
         SetGridFont(font);
         fontSet_ = true;
     }
-    void Mask() { window_.Masks = RightTrimmedItems(); }
+    void Mask()
+    {
+        window_.Masks = RightTrimmedItems();
+        maskTag_ = tag_;
+        maskLine_ = lineNumber_;
+    }
     void Aligns() { aligns_ = Numbers(); }
     void RowHeight()
     {
-        grid_.SetDefaultRowHeight(Number(1));
+        grid_.SetDefaultRowHeight(Pixels(Number(1)));
         rowHeightSet_ = true;
     }
-    void FixedHeight() { fixedHeight_ = Number(1); }
+    void FixedHeight() { fixedHeight_ = Pixels(Number(1)); }
     void Lines()
     {
         lines_ = Numbers();
+        for (int& lines : lines_)
+            lines = LineCount(lines);
         for (const int lines : lines_)
             largestLineCount_ = std::max(largestLineCount_, lines);
     }
@@ -421,25 +482,27 @@ private:
     void SubTotalName() { subTotalName_ = Texts(); }
     void TotalName() { totalName_ = Texts(); }
     void GrandTotalName() { grandTotalName_ = Texts(); }
-    void CalcTo() { formulas_.push_back({Field(1), Field(2)}); }
+    void CalcTo() { formulas_.push_back({Field(1), Field(2), tag_, lineNumber_}); }
     void ColColor() { colours_.push_back({Number(1), Number(2)}); }
     void Position()
     {
-        const int top = Number(1);
+        const int top = Pixels(Number(1));
         window_.SetTop(top);
-        window_.SetLeft(Number(2));
-        const int height = Number(3);
-        window_.SetHeight(height != 0 ? height : ClampToInt(static_cast<long long>(window_.ScreenHeight()) - top - 30));
-        const int width = Number(4);
-        window_.SetWidth(width != 0 ? width : window_.ScreenWidth());
+        window_.SetLeft(Pixels(Number(2)));
+        const int height = Pixels(Number(3));
+        window_.SetHeight(height != 0 ? height : Pixels(ClampToInt(static_cast<long long>(window_.ScreenHeight()) - top - 30)));
+        const int width = Pixels(Number(4));
+        window_.SetWidth(width != 0 ? width : Pixels(window_.ScreenWidth()));
     }
 
     // ---- Set-up after the last line ---------------------------------------------------------------
 
     void SetUp()
     {
-        for (std::string& mask : window_.Masks)
-            mask = ExpandMaskShorthand(mask);
+        AtScriptPlace(maskTag_, maskLine_, [this] {
+            for (std::string& mask : window_.Masks)
+                mask = ExpandMaskShorthand(mask);
+        });
         if (placeUnderHost_)
             PlaceUnderHost();
         grid_.CanvasTakesFont();
@@ -466,7 +529,7 @@ private:
         grid_.SetCellClears(clears_, std::vector<int>(clears_.size(), 2));
         for (const ColumnFormula& formula : formulas_) {
             const std::string text = DropReferenceZeros(formula.Formula);
-            grid_.SetColumnFormula(ColumnNumberOf(formula.Column), text);
+            AtScriptPlace(formula.Tag, formula.Line, [&] { grid_.SetColumnFormula(ColumnNumberOf(formula.Column), text); });
         }
         for (const ColumnColour& colour : colours_)
             grid_.SetColumnColor(colour.Col, colour.Colour);
@@ -492,7 +555,7 @@ private:
     int DefaultRowHeight() const
     {
         const long long lineHeight = fontSet_ ? static_cast<long long>(grid_.CanvasTextHeight("Y")) * 6 / 5 : PlainLineHeight;
-        return ClampToInt(lineHeight * std::max(largestLineCount_, 1));
+        return Pixels(ClampToInt(lineHeight * std::max(largestLineCount_, 1)));
     }
 
     // Only the columns of a group that have a header are marked.
@@ -528,7 +591,9 @@ private:
     ScriptGrid& grid_;
     std::string& hostTitle_;
 
-    // The line being read, split.
+    // The line being read, split; its number counts from 1, its tag as written without blanks.
+    std::size_t lineNumber_ = 0;
+    std::string tag_;
     std::string line_;
     char separator_ = ',';
     std::vector<std::string> fields_;
@@ -536,6 +601,8 @@ private:
 
     TFont headerFont_;
     int fixedHeight_ = -1;
+    std::string maskTag_;
+    std::size_t maskLine_ = 0;
     int largestLineCount_ = 0;
     bool rowHeightSet_ = false;
     bool fontSet_ = false;

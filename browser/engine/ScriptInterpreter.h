@@ -4,8 +4,10 @@
 // tags act at once, most fill pending lists), and the grid is set up from the lists in a fixed order.
 //
 // HostTitle is the library's host title, which "<AUTOSIZE>" with a title replaces.
-// A number field whose text holds two dots, or a "<CALCTO>" column that is no integer, ends the run with
-// its error; what the run did before that stays done.
+// A number field whose text holds two dots, a "<CALCTO>" column that is no integer, or a mask longer than
+// 65,535 characters ends the run with its error (a PlacedError naming the tag and the script line); what
+// the run did before that stays done. Pixel sizes and positions, line counts and font sizes are held
+// within what the grid can lay out.
 #include "ScriptGrid.h"
 #include "ScriptWindow.h"
 

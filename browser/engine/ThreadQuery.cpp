@@ -1,6 +1,7 @@
 #include "ThreadQuery.h"
 
 #include "MainThreadHandOver.h"
+#include "PlacedError.h"
 #include "ZuStringGrid.h"
 
 #include <algorithm>
@@ -69,7 +70,10 @@ void TThreadQuery::Execute()
         if (hasRecord)
             first = query_->CurrentRecord();
     } catch (...) {
-        // The alias cannot be connected or the query not opened: the query ends without a message.
+        // The alias cannot be connected or the query not opened: the engine's message is shown and the
+        // grid keeps the rows it had.
+        query_.reset();
+        Pass([error = std::current_exception()] { std::rethrow_exception(error); }, true);
         return;
     }
     fields_ = query_->Fields();
@@ -108,13 +112,17 @@ void TThreadQuery::FillGrid(Record first)
     int read = 0;
     bool more = true;
     std::exception_ptr readError;
+    bool stopped = false;
     while (more) {
         if (filled == batch.size())
             batch.emplace_back();
         std::swap(batch[filled++], current); // current gets the room of a record taken in before
         ++read;
+        // A stop (Esc, Quit, closing the window) ends the fetch at the record read: an endless result
+        // must not keep the window from closing.
+        stopped = terminated_;
         try {
-            more = query_->Next();
+            more = !stopped && query_->Next();
             if (more)
                 query_->ReadCurrentRecord(current);
         } catch (...) {
@@ -153,7 +161,7 @@ void TThreadQuery::FillGrid(Record first)
             Grid.Refresh();
         },
         true);
-    if (!finished)
+    if (!finished || stopped)
         return;
     query_.reset();
     Pass(
@@ -169,6 +177,7 @@ void TThreadQuery::TakeIn(const std::vector<Record>& records)
 {
     try {
         for (const Record& values : records) {
+            Grid.IntakeCol = -1;
             row_ = Grid.AddFieldsRow(row_, fields_, values);
             if (row_ > Grid.RowCount() - 1)
                 Grid.SetRowCount(Grid.RowCount() + NextRowStep);
@@ -178,6 +187,9 @@ void TThreadQuery::TakeIn(const std::vector<Record>& records)
                 Grid.SetRedraw(false);
             }
         }
+    } catch (const std::exception& error) {
+        EndFetchAtFailure();
+        throw PlacedError(error.what(), "record " + std::to_string(taken_ + 1) + Grid.IntakeColumnPlace());
     } catch (...) {
         EndFetchAtFailure();
         throw;

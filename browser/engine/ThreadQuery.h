@@ -38,15 +38,16 @@ public:
     TThreadNotifyEvent OnTerminate;
 
     void Start();
-    // Asks the worker to stop. It stops only before its fetch begins; a fetch under way delivers every
-    // record.
+    // Asks the worker to stop: before its fetch begins it ends without rows; during the fetch it ends
+    // after the record it is reading, the rows taken in staying, without final totals.
     void Terminate() { terminated_ = true; }
 
     // Main thread: runs the worker's step that waits, if any; true once the termination notice has run.
     bool RunHandOvers();
     // Main thread: runs the worker's steps until its termination notice has run.
     void WaitFor();
-    // The error that ended the fetch early (a value the grid could not take in, a failing read), or null.
+    // The error that ended the query: the alias not connected, the query not opened, a failing read, or a
+    // value the grid could not take in (a PlacedError naming the record and column); null when none.
     std::exception_ptr FatalException() const;
 
     const std::string SQL;

@@ -71,6 +71,7 @@ void TZuStringGrid::SetupTotals(std::span<const int> Cols, std::span<const int> 
 // shows, read without the mask's prefix and suffix.
 double TZuStringGrid::TotalValue(int col, int row) const
 {
+    IntakeCol = col;
     if (static_cast<std::size_t>(col) < TotalColIsCount.size() && TotalColIsCount[col] == 1)
         return 1;
     return VarToNumber(StripMaskAffixes(Cells(col, row), MaskOf(col)));

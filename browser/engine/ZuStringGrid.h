@@ -85,7 +85,8 @@ public:
     const Picture* CellPicture(int Col, int Row) const;
     void CalcRowFormulas(int Row);
     // Loads a data file, one row per line, fields split at a one-character Separator. A missing file
-    // loads nothing. A failing line ends the load: the rows before it stay, the error is rethrown.
+    // loads nothing. A failing line ends the load: the rows before it stay; the error is raised again as a
+    // PlacedError naming the file, the line and the column.
     void LoadFromTextFile(std::string_view FileName, std::string_view Separator);
 
     // ---- Totals --------------------------------------------------------------------------------
@@ -147,6 +148,11 @@ public:
     // Per level: the running sum of each column, then the row count of the level's current group.
     std::vector<std::vector<double>> LevelSums;
     bool QueryRunning = false;
+    // The column whose value, formula or sum the row intake works on (-1 before the first): where a
+    // failing value stands.
+    mutable int IntakeCol = -1;
+    // ", column n" (counted from 1) for IntakeCol, or nothing.
+    std::string IntakeColumnPlace() const;
 
 private:
     template <typename T>
@@ -180,7 +186,7 @@ public:
     // query runs.
     bool StartQuery(std::string_view SQL, std::string_view DatabaseName);
     // Without Stop: whether no query of this grid runs. With Stop: asks a running worker to stop (a
-    // fetch under way still delivers every record), waits until its notice has run; true.
+    // fetch under way ends after the record being read), waits until its notice has run; true.
     bool QueryFinished(bool Stop);
     // Waits until a running worker has delivered every record and ended, without asking it to stop
     // (Print and Excel show all rows).

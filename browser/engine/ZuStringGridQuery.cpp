@@ -18,6 +18,14 @@ int AlignCode(TAlignment alignment)
     return 1;
 }
 
+// Default columns show every value of their kind in full. Integers: the kind's largest value with its
+// sign and group marks (-2,147,483,648 and -9,223,372,036,854,775,808 take 11 and 20 places). Floating
+// values: their number text placed as it is, room for a sign, 15 significant digits, the point and the
+// leading zeros of the smallest magnitude written without exponent ("-0.0000" and 15 digits).
+const std::string Int32Mask = "9#,###,###,###";
+const std::string Int64Mask = "9#,###,###,###,###,###,###";
+constexpr int FloatTextLength = 22;
+
 std::string DefaultMask(const FieldDescription& field, int alignCode, const std::string& sample)
 {
     using enum TFieldType;
@@ -25,11 +33,11 @@ std::string DefaultMask(const FieldDescription& field, int alignCode, const std:
     case ftSmallint:
     case ftInteger:
     case ftWord:
-    case ftAutoInc:
-    case ftLargeint: return NumberMask(9, 0);
+    case ftAutoInc: return Int32Mask;
+    case ftLargeint: return Int64Mask;
     case ftFloat:
     case ftCurrency:
-    case ftBCD:
+    case ftBCD: return HashMask(FloatTextLength);
     case ftGraphic: return HashMask(12);
     case ftMemo:
     case ftFmtMemo: return HashMask(60);

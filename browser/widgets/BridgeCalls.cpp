@@ -2,6 +2,7 @@
 // program with the current row's cells.
 #include "LedgerlensP.h"
 
+#include "Application.h"
 #include "CellText.h"
 #include "PagewrightFunc.h"
 #include "Process.h"
@@ -77,7 +78,8 @@ void TZuBrowseForm::BitBtn2Click()
     const AtScopeEnd printEnd([this] { printing_ = false; });
     Timer1->stop(); // no tick starts a print while this one runs
     WaitForAllRows(*this);
-    if (FileExists(BrowserLibrary)) {
+    // In batch mode nobody is there to close the panel.
+    if (FileExists(BrowserLibrary) && !BatchMode()) {
         LogoImageClick();
         AboutPanel->repaint();
         // "O.K" or a click on the panel hides it; closing the window meanwhile ends the wait too.

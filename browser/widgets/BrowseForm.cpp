@@ -152,7 +152,8 @@ void TZuBrowseForm::CreateControls()
     ZuStringGrid1.SetFont(GridFont);
     ZuStringGrid1.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goRowSizing |
                              goColSizing);
-    ZuStringGrid1.OnQueryError = [](std::exception_ptr error) {
+    ZuStringGrid1.OnQueryError = [this](std::exception_ptr error) {
+        loadFailed_ = true;
         RunGuarded([&] { std::rethrow_exception(error); });
     };
     ZuStringGrid1View = new GridWidget(ZuStringGrid1, this);
@@ -269,10 +270,15 @@ void TZuBrowseForm::FormActivate()
     ZuStringGrid1.SetCanvasFont(ZuStringGrid1.Font());
     // A load that fails is shown; the window still gets its timer and its keys.
     RunGuarded([this] {
-        if (FromQuery)
-            ZuStringGrid1.StartQuery(QueryText, Query1.DatabaseName);
-        else
-            ZuStringGrid1.LoadFromTextFile(DataFileName, DataSeparator);
+        try {
+            if (FromQuery)
+                ZuStringGrid1.StartQuery(QueryText, Query1.DatabaseName);
+            else
+                ZuStringGrid1.LoadFromTextFile(DataFileName, DataSeparator);
+        } catch (...) {
+            loadFailed_ = true;
+            throw;
+        }
     });
     if (SkipInquiry)
         Timer1->start();
@@ -333,10 +339,16 @@ void TZuBrowseForm::FormResize()
     ZuStringGrid1.Refresh();
 }
 
-// Prints once, when no query runs any more; the flag is set first, so that a tick while Print waits
+// Prints once, when no query runs any more and the load did not fail; the flag is set first, so that a tick while Print waits
 // starts no second print.
 void TZuBrowseForm::Timer1Timer()
 {
+    // A load that failed prints nothing: a cut-off report would pass for a complete one.
+    if (loadFailed_ && ZuStringGrid1.QueryFinished(false)) {
+        Timer1->stop();
+        BitBtn1Click();
+        return;
+    }
     if (!AutoPrinted && ZuStringGrid1.QueryFinished(false)) {
         AutoPrinted = true;
         BitBtn2Click();

@@ -116,6 +116,7 @@ private:
     KeyHook* appMessageHook_;
     bool gridAligned_ = true;
     bool printing_ = false; // a Print runs: another one does nothing (BridgeCalls.cpp)
+    bool loadFailed_ = false; // the data load ended with an error: the no-inquiry mode prints nothing
 };
 
 // The browse window of the running call, or null.

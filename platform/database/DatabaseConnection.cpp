@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <span>
 #include <system_error>
 
 namespace {
@@ -28,15 +29,18 @@ QString QuotedParameter(const QString& value)
     return u'\'' + quoted + u'\'';
 }
 
-void SetUpSqlite(QSqlDatabase& database, const DatabaseAlias& alias)
+void SetUpSqlite(QSqlDatabase& database, const DatabaseAlias& alias, DatabaseAccess access)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(alias.Path, error))
         throw DatabaseError("Database file not found: " + Utf8ToCp949(alias.Path.string()));
-    // mode=rw opens without creating: a file removed meanwhile still gives no empty database.
-    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    // mode=rw opens without creating: a file removed meanwhile still gives no empty database. Read-only
+    // flags also hold for every database a statement attaches.
+    const bool readOnly = access == DatabaseAccess::ReadOnly;
+    database.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
+                                        : QStringLiteral("QSQLITE_OPEN_URI"));
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(alias.Path.string()));
-    database.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    database.setDatabaseName(url.toString(QUrl::FullyEncoded) + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
 }
 
 void SetUpPostgresql(QSqlDatabase& database, const DatabaseAlias& alias)
@@ -58,15 +62,16 @@ void SetUpPostgresql(QSqlDatabase& database, const DatabaseAlias& alias)
 
 } // namespace
 
-DatabaseConnection::DatabaseConnection(const DatabaseAlias& alias)
+DatabaseConnection::DatabaseConnection(const DatabaseAlias& alias, DatabaseAccess access)
     : name_(UniqueConnectionName(alias))
     , driver_(alias.Driver)
+    , access_(access)
 {
     const QString driverName = driver_ == DatabaseDriver::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     QSqlDatabase database = QSqlDatabase::addDatabase(driverName, name_);
     try {
         if (driver_ == DatabaseDriver::Sqlite)
-            SetUpSqlite(database, alias);
+            SetUpSqlite(database, alias, access);
         else
             SetUpPostgresql(database, alias);
         if (!database.open())
@@ -74,6 +79,11 @@ DatabaseConnection::DatabaseConnection(const DatabaseAlias& alias)
         if (driver_ == DatabaseDriver::Postgresql) {
             // Money values come out in the C locale's form ("-$1,234.50"), which the record source reads.
             QSqlQuery setting(database);
+            const QString readOnly[] = {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
+                                        QStringLiteral("START TRANSACTION READ ONLY")};
+            for (const QString& command : access == DatabaseAccess::ReadOnly ? std::span<const QString>(readOnly) : std::span<const QString>())
+                if (!setting.exec(command))
+                    throw DatabaseError("Cannot set up database alias '" + alias.Name + "': " + FromQString(setting.lastError().text()));
             if (!setting.exec(QStringLiteral("SET lc_monetary TO 'C'")))
                 throw DatabaseError("Cannot set up database alias '" + alias.Name + "': " + FromQString(setting.lastError().text()));
         }

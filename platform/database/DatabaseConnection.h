@@ -6,12 +6,16 @@
 #include <QSqlDatabase>
 #include <QString>
 
+// A read-only connection can change, convert or create nothing: SQLite opens the file read-only,
+// PostgreSQL runs a read-only session inside a read-only transaction.
+enum class DatabaseAccess { ReadWrite, ReadOnly };
+
 class DatabaseConnection {
 public:
     // Connects at once. Throws DatabaseError when it cannot: a SQLite file that is missing or no regular
     // file (no empty database is ever created in its place), a driver that is not installed, a server
     // that refuses. Passwords are left to the server's client library (PGPASSFILE, service file).
-    explicit DatabaseConnection(const DatabaseAlias& alias);
+    explicit DatabaseConnection(const DatabaseAlias& alias, DatabaseAccess access = DatabaseAccess::ReadWrite);
     // Closes the connection; the queries opened on it must be gone by then.
     ~DatabaseConnection();
 
@@ -19,6 +23,7 @@ public:
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
 
     DatabaseDriver Driver() const { return driver_; }
+    DatabaseAccess Access() const { return access_; }
     // The Qt connection, for queries on this thread while this object lives.
     QSqlDatabase Database() const;
 
@@ -27,4 +32,5 @@ private:
 
     QString name_;
     DatabaseDriver driver_;
+    DatabaseAccess access_;
 };

@@ -13,6 +13,9 @@
 #include <QTime>
 #include <QVariant>
 
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -117,6 +120,37 @@ std::vector<FieldDescription> DescribeFields(const QSqlQuery& query, DatabaseDri
     return fields;
 }
 
+[[noreturn]] void QueryRefused(const std::string& message) { throw DatabaseError("Cannot open the query: " + message); }
+
+// On a read-only connection a query is one statement that changes nothing. SQLite refuses a second
+// statement itself; a statement that would write (also into a file it names, which the read-only flags
+// do not cover) is refused with the engine's own text.
+void PrepareReadOnlySqlite(QSqlQuery& query, const QString& sql)
+{
+    if (!query.prepare(sql))
+        QueryRefused(FromQString(query.lastError().text()));
+    sqlite3_stmt* statement = SqliteStatement(query);
+    if (statement != nullptr && !sqlite3_stmt_readonly(statement))
+        QueryRefused(sqlite3_errstr(SQLITE_READONLY));
+}
+
+// The server parses the text as one prepared statement, which refuses a second one; the text is then run
+// as it is, inside the connection's read-only transaction.
+void CheckSingleStatementPostgresql(const QSqlDatabase& database, const std::string& sql)
+{
+    const QVariant handle = database.driver()->handle();
+    // Qt names the handle's type after the struct behind libpq's typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        QueryRefused("the server connection cannot be reached");
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    PGresult* result = PQprepare(connection, "", sql.c_str(), 0, nullptr);
+    const bool prepared = result != nullptr && PQresultStatus(result) == PGRES_COMMAND_OK;
+    const std::string message = prepared ? std::string() : Utf8ToCp949(PQresultErrorMessage(result));
+    PQclear(result);
+    if (!prepared)
+        QueryRefused(message);
+}
+
 } // namespace
 
 SqlRecordSource::SqlRecordSource(const DatabaseConnection& connection, std::string_view sql)
@@ -126,7 +160,17 @@ SqlRecordSource::SqlRecordSource(const DatabaseConnection& connection, std::stri
     // The server's exact decimals as text; SQLite keeps doubles, whose text it would write with exponents.
     if (connection.Driver() == DatabaseDriver::Postgresql)
         query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query_.exec(ToQString(sql)))
+    const QString text = ToQString(sql);
+    bool opened = false;
+    if (connection.Access() == DatabaseAccess::ReadOnly && connection.Driver() == DatabaseDriver::Sqlite) {
+        PrepareReadOnlySqlite(query_, text);
+        opened = query_.exec();
+    } else {
+        if (connection.Access() == DatabaseAccess::ReadOnly)
+            CheckSingleStatementPostgresql(connection.Database(), text.toStdString());
+        opened = query_.exec(text);
+    }
+    if (!opened)
         throw DatabaseError("Cannot open the query: " + FromQString(query_.lastError().text()));
     fields_ = DescribeFields(query_, connection.Driver());
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -193,12 +194,20 @@ void PainterCanvas::DrawFocusRect(const TRect& rect)
     };
     const int right = rect.Right - 1;
     const int bottom = rect.Bottom - 1;
-    for (int x = rect.Left; x <= right; ++x) {
+    // Only the pixels on the device are visited: the frame of a huge cell costs what shows of it.
+    QRect visible(0, 0, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2);
+    if (painter_.device() != nullptr)
+        visible = painter_.worldTransform().inverted().mapRect(QRect(0, 0, painter_.device()->width(), painter_.device()->height()));
+    const int firstX = std::max(rect.Left, visible.left() - 1);
+    const int lastX = std::min(right, visible.right() + 1);
+    const int firstY = std::max(rect.Top + 1, visible.top() - 1);
+    const int lastY = std::min(bottom - 1, visible.bottom() + 1);
+    for (int x = firstX; x <= lastX; ++x) {
         invert(x, rect.Top);
         if (bottom > rect.Top)
             invert(x, bottom);
     }
-    for (int y = rect.Top + 1; y < bottom; ++y) {
+    for (int y = firstY; y <= lastY; ++y) {
         invert(rect.Left, y);
         if (right > rect.Left)
             invert(right, y);

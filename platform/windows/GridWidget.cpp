@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -113,33 +114,42 @@ int GridWidget::RowLineWidth() const
 
 namespace {
 
+// Positions are summed in 64 bits, as any number of cells of any size may come before the viewport's
+// end; a cell's ends are held within half the int range, so that drawing arithmetic on them cannot
+// overflow. Only what shows is laid out, so this changes nothing on the screen.
+int HeldPosition(long long position)
+{
+    return static_cast<int>(std::clamp<long long>(position, std::numeric_limits<int>::min() / 2,
+                                                  std::numeric_limits<int>::max() / 2));
+}
+
 template <typename ExtentOf>
 void LayOut(auto& layout, int count, int fixedCount, int first, int viewportExtent, int lineWidth, ExtentOf extentOf)
 {
     layout.LineWidth = lineWidth;
-    int position = 0;
+    long long position = 0;
     for (int i = 0; i < fixedCount; ++i) {
-        const int extent = extentOf(i);
-        layout.Cells.push_back({i, position, position + extent});
+        const long long extent = extentOf(i);
+        layout.Cells.push_back({i, HeldPosition(position), HeldPosition(position + extent)});
         position += extent + lineWidth;
     }
     layout.FixedCount = layout.Cells.size();
-    layout.FixedBoundary = position;
-    layout.GridBoundary = position;
+    layout.FixedBoundary = HeldPosition(position);
+    layout.GridBoundary = HeldPosition(position);
     layout.LastFullVisible = first;
     for (int i = first; i < count; ++i) {
-        const int start = position;
-        const int extent = extentOf(i);
+        const long long start = position;
+        const long long extent = extentOf(i);
         position += extent + lineWidth;
         if (position > viewportExtent + lineWidth) {
             // Partly shown.
             if (start < viewportExtent)
-                layout.Cells.push_back({i, start, start + extent});
+                layout.Cells.push_back({i, HeldPosition(start), HeldPosition(start + extent)});
             layout.GridBoundary = viewportExtent;
             return;
         }
-        layout.Cells.push_back({i, start, start + extent});
-        layout.GridBoundary = position;
+        layout.Cells.push_back({i, HeldPosition(start), HeldPosition(start + extent)});
+        layout.GridBoundary = HeldPosition(position);
         layout.LastFullVisible = i;
     }
 }
@@ -149,9 +159,9 @@ template <typename ExtentOf>
 int FirstCellShowing(int last, int fixedCount, int viewportExtent, int fixedBoundary, int lineWidth, ExtentOf extentOf)
 {
     int result = last;
-    int line = viewportExtent + lineWidth;
+    long long line = static_cast<long long>(viewportExtent) + lineWidth;
     for (int i = last; i >= fixedCount; --i) {
-        const int extent = extentOf(i);
+        const long long extent = extentOf(i);
         if (extent <= 0)
             continue;
         line -= extent + lineWidth;

@@ -1,14 +1,18 @@
 // Print and Excel with a recording bridge library: what the bridge gets, in which order and when, and
 // what it reads of the window through the form interface. Each test runs in a current folder of its
 // own, which the library search path names ("."); the test puts the bridge there or leaves it out.
+#include "Ledgerlens.h"
 #include "LedgerlensForm.h"
 #include "LedgerlensP.h"
 #include "bridge/RecordingBridge.h"
 
+#include "CellText.h"
 #include "GridWidget.h"
+#include "ScopedChanges.h"
 #include "TempFolder.h"
 #include "WindowTestSupport.h"
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -180,6 +184,16 @@ protected:
 private:
     const TempFolder folder_{"bridge_calls"};
     std::optional<InFolder> inFolder_;
+};
+
+// Batch mode on or off for one test: outside it Print waits for the about panel, which a test then
+// clicks away.
+class BatchModeInForce : public ScopedEnv {
+public:
+    explicit BatchModeInForce(bool on)
+        : ScopedEnv("LEDGERLENS_BATCH", on ? std::optional<std::string>("1") : std::nullopt)
+    {
+    }
 };
 
 struct HandOverCase {
@@ -402,6 +416,7 @@ TEST_F(BridgeCalls, BridgeThatRaisesIsUnloadedItsErrorShownAndTheWindowStaysOpen
 
 TEST_F(BridgeCalls, AboutPanelWaitsWhenTheBrowserLibraryLiesInTheCurrentFolder)
 {
+    BatchModeInForce interactive(false);
     PutBridge();
     for (const bool libraryHere : {true, false}) {
         SCOPED_TRACE(libraryHere);
@@ -434,6 +449,7 @@ TEST_F(BridgeCalls, AboutPanelWaitsWhenTheBrowserLibraryLiesInTheCurrentFolder)
 // Closing the window ends the wait for the panel, which nobody could close any more; the print goes on.
 TEST_F(BridgeCalls, EscWhilePrintWaitsForTheAboutPanelClosesTheWindowAndThePrintGoesOn)
 {
+    BatchModeInForce interactive(false);
     PutBridge();
     PutBrowserLibrary();
     TZuBrowseForm form;
@@ -640,6 +656,175 @@ TEST_F(BridgeCalls, FormInterfaceCutsTextsAndReadsWhatIsNotThereAsEmpty)
     EXPECT_EQ(headerName, gridName);
     EXPECT_EQ(headerFont.Size, gridFont.Size);
     EXPECT_EQ(gridName, form.ZuStringGrid1.Font().Name);
+}
+
+// ---- Hostile scripts, through the entry point ----------------------------------------------------
+
+void CallZuBrowse02(const Lines& lines)
+{
+    std::vector<const char*> texts;
+    for (const std::string& line : lines)
+        texts.push_back(line.c_str());
+    ZuBrowse02(texts.data(), static_cast<int>(texts.size()) - 1);
+}
+
+// The sample database copied into the test's folder, named DBDEMOS by ./aliases.ini there: a query that
+// changed it would change only the copy.
+void PutSampleDatabase()
+{
+    const fs::path aliases = LL_SAMPLE_ALIASES;
+    fs::copy_file(aliases.parent_path() / "dbdemos.db", "dbdemos.db");
+    std::ofstream("aliases.ini") << "[DBDEMOS]\nDRIVER=SQLITE\nPATH=dbdemos.db\n";
+}
+
+int CustomerCount()
+{
+    int count = -1;
+    std::ifstream probe("dbdemos.db");
+    if (!probe)
+        return count;
+    QProcess sqlite;
+    sqlite.start("sqlite3", {"dbdemos.db", "select count(*) from customer"});
+    if (sqlite.waitForFinished(10000))
+        count = sqlite.readAllStandardOutput().trimmed().toInt();
+    return count;
+}
+
+struct HostileCase {
+    const char* name;
+    Lines script;
+    // What the run shows: each error holds its text; the first one exactly, when exact.
+    std::vector<std::string> errors;
+    bool exact;
+    bool printed;
+    int rows; // the grid's row count when printed
+    std::vector<std::string> firstRow = {};
+};
+
+// Each script runs in the no-inquiry mode, which prints once the data is in and then closes, or closes
+// after its message when the load failed. A hang fails by the test's time limit.
+TEST_F(BridgeCalls, HostileScriptsShowWhereTheyFailedAndPrintOnlyAFullLoad)
+{
+    BatchModeInForce batch(true);
+    PutBridge();
+    PutSampleDatabase();
+    const ScopedEnv aliases("LEDGERLENS_ALIASES", "aliases.ini");
+    PutBrowserLibrary(); // in batch mode nobody could close the about panel: Print does not wait for it
+    std::ofstream("bad.txt") << "A01^1.5\nA02^2\nA03^1.2.3\nA04^4\n";
+    const std::string noInquiry = "<TITLE>,T,<SKIPINQUIRY>";
+    const std::vector<HostileCase> cases{
+        {"shorthand mask with a huge count",
+         {noInquiry, "<MASK>,X(4),X(2147483647)", "<FILE>,rows.txt,^"},
+         {"'X(2147483647)' is not a valid mask: more than 65535 characters\n<MASK>, script line 2"},
+         true, false, 0},
+        {"number shorthand with a huge count",
+         {noInquiry, "<MASK>,N(2147483647)", "<FILE>,rows.txt,^"},
+         {"'N(2147483647)' is not a valid mask: more than 65535 characters\n<MASK>, script line 2"},
+         true, false, 0},
+        {"formula column that is no number",
+         {noInquiry, "<FILE>,rows.txt,^", "", "<CALCTO>,,%1"},
+         {"'' is not a valid integer value\n<CALCTO>, script line 4"},
+         true, false, 0},
+        {"huge sizes, positions, line counts and fonts are held",
+         {noInquiry, "<ROWHEIGHT>,2147483647", "<FIXEDHEIGHT>,2147483647", "<POSITION>,-2147483648,2147483647,0,0",
+          "<LINES>,-2147483648,2147483647", "<FONT>,2147483647", "<HEADERFONT>,2147483647", "<FILE>,rows.txt,^"},
+         {}, true, true, 3},
+        {"a value the data file cannot give ends the load: no report",
+         {noInquiry, "<MASK>,X(3),9#.#", "<FILE>,bad.txt,^"},
+         {"'1.2.3' is not a valid floating point value\nbad.txt, line 3, column 2"},
+         true, false, 0},
+        {"an alias that does not connect",
+         {noInquiry, "<DATABASE>,NO_SUCH_ALIAS", "<QUERY>,select * from customer"},
+         {"NO_SUCH_ALIAS"}, false, false, 0},
+        {"an SQL error",
+         {noInquiry, "<DATABASE>,DBDEMOS", "<QUERY>,selekt nonsense"},
+         {"syntax error"}, false, false, 0},
+        {"a delete is refused",
+         {noInquiry, "<DATABASE>,DBDEMOS", "<QUERY>,delete from customer"},
+         {"attempt to write a readonly database"}, false, false, 0},
+        {"a pragma that would change the file is refused",
+         {noInquiry, "<DATABASE>,DBDEMOS", "<QUERY>,pragma journal_mode=WAL"},
+         {"readonly database"}, false, false, 0},
+        {"an attach that would create a file is refused",
+         {noInquiry, "<DATABASE>,DBDEMOS", "<QUERY>,attach database 'created.db' as created"},
+         {"unable to open database"}, false, false, 0},
+        {"a second statement is refused",
+         {noInquiry, "<DATABASE>,DBDEMOS", "<QUERY>,select 1; delete from customer"},
+         {"multiple statements"}, false, false, 0},
+        {"default columns show integers whole, with sign and group marks",
+         {noInquiry, "<DATABASE>,DBDEMOS", "<QUERY>,select 1234567890 as n, -123456789 as m, 0.1 + 0.2 as f"},
+         {}, true, true, 2, {"1,234,567,890", "-123,456,789", "0.30000000000000004"}},
+    };
+    const int customers = CustomerCount();
+    ASSERT_GT(customers, 0);
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+            RecordedMessages shown;
+        bridge.calls.clear();
+        int rows = -1;
+        std::vector<std::string> firstRow;
+        bridge.during = [&](const BridgeCall&) {
+            rows = BrowseForm->ZuStringGrid1.RowCount();
+            for (std::size_t col = 0; col < c.firstRow.size(); ++col)
+                firstRow.emplace_back(TrimBlanks(BrowseForm->ZuStringGrid1.Cells(static_cast<int>(col), 1)));
+        };
+        CallZuBrowse02(c.script);
+        ProcessEventsFor(20);
+
+        ASSERT_EQ(shown.errors.size(), c.errors.size()) << (shown.errors.empty() ? "" : shown.errors.front());
+        for (std::size_t i = 0; i < c.errors.size(); ++i) {
+            if (c.exact)
+                EXPECT_EQ(shown.errors[i], c.errors[i]);
+            else
+                EXPECT_NE(shown.errors[i].find(c.errors[i]), std::string::npos) << shown.errors[i];
+        }
+        EXPECT_EQ(bridge.calls.size(), c.printed ? 1u : 0u);
+        if (c.printed) {
+            EXPECT_EQ(rows, c.rows);
+            EXPECT_EQ(firstRow, c.firstRow);
+        }
+        EXPECT_EQ(BrowseForm, nullptr);
+    }
+    EXPECT_EQ(CustomerCount(), customers);
+    EXPECT_FALSE(fs::exists("created.db"));
+}
+
+// The largest sizes a script can set still lay out and paint, at the cost of what shows, with the
+// current cell's focus frame on the screen; Esc then closes the window.
+TEST_F(BridgeCalls, HugeSizesPaintWhatShowsAndKeysStillArrive)
+{
+    bool painted = false;
+    OnBrowseWindow esc([](TZuBrowseForm& form) { return form.ZuStringGrid1.RowCount() == 3; },
+                       [&](TZuBrowseForm& form) {
+                           form.ZuStringGrid1View->setFocus();
+                           painted = !form.ZuStringGrid1View->grab().isNull();
+                           PressKey(form.ZuStringGrid1View, Qt::Key_Escape);
+                       });
+    CallZuBrowse02({"<ROWHEIGHT>,2147483647", "<FIXEDHEIGHT>,2147483647", "<POSITION>,-2147483648,-2147483648,400,600",
+                    "<LINES>,1,-2147483648", "<FONT>,2147483647", "<HEADERFONT>,2147483647",
+                    "<MASK>,X(65535),N(17.15)", "<FILE>,rows.txt,^"});
+    EXPECT_TRUE(esc.Done());
+    EXPECT_TRUE(painted);
+}
+
+// An endless result (a recursive query that never ends): Esc ends the fetch while rows keep arriving, and
+// the window keeps handling keys and painting meanwhile.
+TEST_F(BridgeCalls, EscEndsAnEndlessQuery)
+{
+    PutSampleDatabase();
+    const ScopedEnv aliases("LEDGERLENS_ALIASES", "aliases.ini");
+    int rowsAtEsc = 0;
+    OnBrowseWindow esc([](TZuBrowseForm& form) { return form.ZuStringGrid1.RowCount() > 2000; },
+                       [&](TZuBrowseForm& form) {
+                           form.ZuStringGrid1View->grab();
+                           rowsAtEsc = form.ZuStringGrid1.RowCount();
+                           PressKey(form.ZuStringGrid1View, Qt::Key_Escape);
+                       });
+    CallZuBrowse02({"<DATABASE>,DBDEMOS",
+                    "<QUERY>,with recursive r(n) as (select 1 union all select n + 1 from r) select n from r"});
+    EXPECT_TRUE(esc.Done());
+    EXPECT_GT(rowsAtEsc, 2000);
+    EXPECT_EQ(BrowseForm, nullptr);
 }
 
 } // namespace

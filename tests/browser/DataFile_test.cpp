@@ -2,6 +2,7 @@
 #include "GridTestSupport.h"
 
 #include "FormatErrors.h"
+#include "PlacedError.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,8 @@ TEST(DataFileLoad, AFailingLineKeepsTheRowsBeforeItAndWritesNoTotals)
     try {
         b.grid.LoadFromTextFile(Data + "/bad_amount.txt", "^");
         FAIL() << "no error";
-    } catch (const NumberConversionError& e) {
-        EXPECT_STREQ(e.what(), "'2003-01-05' is not a valid floating point value");
+    } catch (const PlacedError& e) {
+        EXPECT_EQ(e.what(), "'2003-01-05' is not a valid floating point value\n" + Data + "/bad_amount.txt, line 3, column 2");
     }
     EXPECT_EQ(b.grid.RowCount(), 3);
     EXPECT_EQ(b.Row(1), (std::vector<std::string>{"a", "     1"}));
@@ -136,7 +137,12 @@ TEST(DataFileLoad, DivisionByZeroInAFormulaEndsTheLoadWithItsMessage)
     BrowseGrid b({"####", "####", "####"});
     b.grid.SetColumnFormula(2, "10/%1");
     const DataFile file("a^5\nb^0\nc^2\n");
-    EXPECT_THROW(b.grid.LoadFromTextFile(file.Name(), "^"), DivisionByZeroError);
+    try {
+        b.grid.LoadFromTextFile(file.Name(), "^");
+        FAIL() << "no error";
+    } catch (const PlacedError& e) {
+        EXPECT_EQ(e.what(), "Floating point division by zero\n" + file.Name() + ", line 2, column 3");
+    }
     EXPECT_EQ(b.grid.RowCount(), 2);
     EXPECT_EQ(b.Row(1), (std::vector<std::string>{"a", "5", "2"}));
 }

@@ -114,6 +114,7 @@ TEST(EntryPoints, EmptyArraysAreEmptyScripts)
 {
     for (const bool nullAddress : {false, true}) {
         SCOPED_TRACE(nullAddress);
+        RecordedMessages shown; // the query without alias or text is refused
         std::optional<bool> fromQuery;
         OnBrowseWindow quit(
             [](TZuBrowseForm& form) { return form.ZuStringGrid1.QueryFinished(false); },
@@ -152,8 +153,8 @@ TEST(EntryPoints, ScriptErrorIsShownAndTheCallReturnsWithoutAWindow)
     ProcessEventsFor(50);
     EXPECT_FALSE(windowShown);
     ASSERT_EQ(shown.errors.size(), 2u);
-    EXPECT_EQ(shown.errors[0], "'1.2.3' is not a valid floating point value");
-    EXPECT_EQ(shown.errors[1], "'x' is not a valid integer value");
+    EXPECT_EQ(shown.errors[0], "'1.2.3' is not a valid floating point value\n<FIXEDCOLOR>, script line 2");
+    EXPECT_EQ(shown.errors[1], "'x' is not a valid integer value\n<CALCTO>, script line 1");
     EXPECT_EQ(BrowseForm, nullptr);
 }
 

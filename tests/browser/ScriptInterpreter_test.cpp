@@ -1,6 +1,8 @@
 // The command-script interpreter against a window and a grid that record what the script does to them.
 #include "ScriptInterpreter.h"
 
+#include "PlacedError.h"
+
 #include "ZuLib.h"
 
 #include <gmock/gmock.h>
@@ -350,9 +352,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<FONT>,9", "<LINES>,3", "<ROWHEIGHT>,54"},
                  {"SetDefaultRowHeight(54)"},
                  {"SetDefaultRowHeight(45"}},
-        CallCase{"HugeLineCountCannotOverflowTheRowHeight",
-                 {"<LINES>,2147483647"},
-                 {"SetDefaultRowHeight(2147483647)"},
+        CallCase{"HugeLineCountsAreHeldWithinTheirRange",
+                 {"<LINES>,2147483647,-2147483648"},
+                 {"SetDefaultRowHeight(10240)", "SetColumnLines([0|1],[512|-512])"},
+                 {}},
+        CallCase{"HugePixelSizesAreHeldWithinTheirRange",
+                 {"<ROWHEIGHT>,2147483647", "<FIXEDHEIGHT>,-2147483648"},
+                 {"SetDefaultRowHeight(32767)", "SetRowHeights(0,-32768)"},
+                 {}},
+        CallCase{"HugeFontSizesAreHeldWithinTheirRange",
+                 {"<FONT>,2147483647", "<HEADERFONTS>,Grid,99999,0"},
+                 {"SetFont({Grid,409,,-2147483640})", "SetHeaderFont({Grid,409,,0})"},
                  {}},
         CallCase{"MergesAlignsAndClears",
                  {"<CELLCLEARS>,1,3", "<ALIGNS>,3,2", "<MERGES>,-1,0,0"},
@@ -428,7 +438,7 @@ TEST(ScriptInterpreter, NumberWithTwoDotsEndsTheRunWhereItStands)
     RecordingGrid grid;
     std::string host;
     EXPECT_THROW(RunCommandScript(Lines{"<TITLE>,Before", "<FIXEDCOLOR>,1.2.3", "<TITLE>,After"}, window, grid, host),
-                 NumberConversionError);
+                 PlacedError);
     EXPECT_EQ(window.caption, "Before");
     EXPECT_FALSE(Has(grid.calls, "SetupColumns"));
 }
@@ -442,7 +452,7 @@ TEST(ScriptInterpreter, FormulaColumnThatIsNoIntegerEndsTheSetUp)
         RunCommandScript(Lines{"<CALCTO>,4x,%1", "<COLCOLOR>,0,255"}, window, grid, host);
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "'4x' is not a valid integer value");
+        EXPECT_STREQ(error.what(), "'4x' is not a valid integer value\n<CALCTO>, script line 1");
     }
     EXPECT_TRUE(Has(grid.calls, "SetCellClears"));
     EXPECT_FALSE(Has(grid.calls, "SetColumnColor"));
@@ -488,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {}},
         PlacementCase{"PositionFarOffCannotOverflow",
                       {"<POSITION>,-2147483648,0,0,5"},
-                      {"Top(-2147483648)", "Left(0)", "Height(2147483647)", "Width(5)"},
+                      {"Top(-32768)", "Left(0)", "Height(32767)", "Width(5)"},
                       "Host",
                       {}},
         PlacementCase{"AutoSizeUnderTheHostAfterEveryPosition",

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -260,15 +261,17 @@ TEST(DefaultColumns, OneColumnPerFieldMaskedAndAlignedByItsKind)
         int align;
     };
     const std::string hashes12(12, '#');
+    const std::string int32 = "9#,###,###,###";
+    const std::string floats(22, '#');
     const Case cases[] = {
-        {{"S", ftSmallint, R, 6}, "1", "9##,###,###", 3},
-        {{"I", ftInteger, R, 11}, "1", "9##,###,###", 3},
-        {{"W", ftWord, R, 5}, "1", "9##,###,###", 3},
-        {{"A", ftAutoInc, R, 11}, "1", "9##,###,###", 3},
-        {{"B", ftLargeint, R, 20}, "1", "9##,###,###", 3},
-        {{"F", ftFloat, R, 10}, "1.5", hashes12, 3},
-        {{"C", ftCurrency, R, 10}, "1.5", hashes12, 3},
-        {{"D", ftBCD, R, 10}, "1.5", hashes12, 3},
+        {{"S", ftSmallint, R, 6}, "1", int32, 3},
+        {{"I", ftInteger, R, 11}, "1", int32, 3},
+        {{"W", ftWord, R, 5}, "1", int32, 3},
+        {{"A", ftAutoInc, R, 11}, "1", int32, 3},
+        {{"B", ftLargeint, R, 20}, "1", "9#,###,###,###,###,###,###", 3},
+        {{"F", ftFloat, R, 10}, "1.5", floats, 3},
+        {{"C", ftCurrency, R, 10}, "1.5", floats, 3},
+        {{"D", ftBCD, R, 10}, "1.5", floats, 3},
         {{"G", ftGraphic, L, 10}, "", hashes12, 1},
         {{"M", ftMemo, L, 10}, "memo", std::string(60, '#'), 1},
         {{"FM", ftFmtMemo, L, 10}, "memo", std::string(60, '#'), 1},
@@ -310,7 +313,7 @@ TEST(DefaultColumns, EmptyResultStillBuildsThemAndAddsNoRow)
     ASSERT_TRUE(fake.grid().StartQuery("SELECT N, Price FROM T WHERE 1 = 0", "FAKE"));
     fake.grid().WaitForQuery();
     EXPECT_EQ(fake.grid().ColCount(), 2);
-    EXPECT_EQ(fake.grid().ColMasks, (std::vector<std::string>{"9##,###,###", ""})); // no first value to shape by
+    EXPECT_EQ(fake.grid().ColMasks, (std::vector<std::string>{"9#,###,###,###", ""})); // no first value to shape by
     EXPECT_EQ(fake.grid().RowCount(), 2);
     EXPECT_EQ(fake.Cell(0, 1), "");
     EXPECT_TRUE(fake.errors.empty());
@@ -382,20 +385,25 @@ TEST(QueryWait, StopBeforeTheFetchEndsWithoutRowsWhileWaitingDeliversThemAll)
     }
 }
 
-TEST(QueryWait, StopDuringTheFetchReturnsOnlyAfterTheLastRecord)
+// An endless result (a recursive query that never ends) must not keep Esc or Quit from closing.
+TEST(QueryWait, StopDuringTheFetchEndsItThereKeepingTheRowsTakenIn)
 {
     FakeQueryGrid fake;
-    fake.query.records = 3000;
+    fake.query.records = std::numeric_limits<int>::max();
     fake.query.holdAt = 700; // the fetch is under way, a batch or two wait for the main thread
+    fake.grid().AddTotalLevel(std::vector<int>{-1}, 0, "G #");
     ASSERT_TRUE(fake.grid().StartQuery("SELECT N FROM T", "FAKE"));
     fake.query.WaitUntilHeld();
     fake.query.Release();
     EXPECT_TRUE(fake.grid().QueryFinished(true));
 
-    EXPECT_EQ(fake.grid().RowCount(), 3001);
-    EXPECT_EQ(fake.Cell(0, 3000), "3000");
+    const int rows = fake.grid().RowCount();
+    EXPECT_GE(rows, 1 + 512);
+    EXPECT_EQ(fake.Cell(0, rows - 1), std::to_string(rows - 1)); // no half row, no total row
+    EXPECT_EQ(fake.grid().GetRowAttr(rows - 1), "");
     EXPECT_TRUE(fake.watcher.redrawSwitches.back());
     EXPECT_EQ(fake.grid().QueryThread, nullptr);
+    EXPECT_TRUE(fake.query.freed);
 }
 
 TEST(QueryWait, StartWhileRunningChangesNothingAndTheCursorComesBackOnce)
@@ -445,7 +453,7 @@ TEST(QueryWait, GridDestroyedMidFetchEndsTheWorkerWithoutHangingOrTouchingTheGri
 
 // ---- Failures --------------------------------------------------------------------------------
 
-TEST(QueryFailure, ConnectOrOpenFailureEndsSilentlyAndTheGridKeepsItsRows)
+TEST(QueryFailure, ConnectOrOpenFailureIsShownAndTheGridKeepsItsRows)
 {
     struct Case {
         const char* name;
@@ -467,7 +475,7 @@ TEST(QueryFailure, ConnectOrOpenFailureEndsSilentlyAndTheGridKeepsItsRows)
         EXPECT_EQ(fake.grid().RowCount(), 3);
         EXPECT_EQ(fake.Cell(0, 1), "kept");
         EXPECT_EQ(fake.grid().ColMasks[0], "#####"); // no default columns either
-        EXPECT_TRUE(fake.errors.empty());
+        EXPECT_EQ(fake.errors.size(), 1u);
         EXPECT_FALSE(BusyCursorShows());
         EXPECT_EQ(fake.grid().QueryThread, nullptr);
     }
@@ -483,8 +491,8 @@ TEST(QueryFailure, AFailingRecordEndsTheFetchThereWithoutHalfARowAndTheErrorIsSh
         std::string error;
     };
     const Case cases[] = {
-        {"intake", 60, 0, 59, "'1.2.3' is not a valid floating point value"},
-        {"intake of the first record", 1, 0, 0, "'1.2.3' is not a valid floating point value"},
+        {"intake", 60, 0, 59, "'1.2.3' is not a valid floating point value\nrecord 60, column 1"},
+        {"intake of the first record", 1, 0, 0, "'1.2.3' is not a valid floating point value\nrecord 1, column 1"},
         {"reading", 0, 60, 59, "Cannot read the query's records: disk gone"},
     };
     for (const Case& c : cases) {
@@ -583,8 +591,9 @@ TEST_P(QueryOnEngine, FillsDefaultColumnsFromTheResultsFields)
     SampleGrid sample("SELECT * FROM biolife ORDER BY Species_No");
     const TZuStringGrid& grid = sample.browse.grid;
 
-    const std::string number = "9##,###,###";
+    const std::string number = "9#,###,###,###";
     const std::string hashes12(12, '#');
+    const std::string floats(22, '#');
     struct Column {
         std::string header;
         std::string mask;
@@ -593,8 +602,8 @@ TEST_P(QueryOnEngine, FillsDefaultColumnsFromTheResultsFields)
     const std::vector<Column> expected{
         {"species_no", number, 3},          {"category", std::string(15, '#'), 1},
         {"common_name", std::string(30, '#'), 1}, {"species_name", std::string(40, '#'), 1},
-        {"length_cm", hashes12, 3},         {"depth_m", number, 3},
-        {"weight_kg", hashes12, 3},         {"market_price", hashes12, 3},
+        {"length_cm", floats, 3},           {"depth_m", number, 3},
+        {"weight_kg", floats, 3},           {"market_price", floats, 3},
         {"notes", std::string(60, '#'), 1}, {"graphic", hashes12, 1},
     };
     ASSERT_EQ(grid.ColCount(), static_cast<int>(expected.size()));
@@ -646,7 +655,7 @@ TEST_P(QueryOnEngine, TotalsSetUpByTheScriptRunOverDefaultColumns)
     EXPECT_EQ(sample.errors, 0);
 }
 
-TEST_P(QueryOnEngine, UnknownAliasOrWrongSqlEndsSilentlyLeavingTheGridAsItWas)
+TEST_P(QueryOnEngine, UnknownAliasOrWrongSqlIsShownLeavingTheGridAsItWas)
 {
     struct Case {
         const char* alias;
@@ -665,9 +674,48 @@ TEST_P(QueryOnEngine, UnknownAliasOrWrongSqlEndsSilentlyLeavingTheGridAsItWas)
         EXPECT_EQ(grid.RowCount(), 2);
         EXPECT_EQ(grid.Cells(0, 1), "kept");
         EXPECT_EQ(grid.ColCount(), 2);
-        EXPECT_EQ(errors, 0);
+        EXPECT_EQ(errors, 1);
         EXPECT_FALSE(BusyCursorShows());
     }
+}
+
+// The browser only reads: on the server, a change fails with the server's message, also when a first
+// statement tries to leave the read-only transaction or session. (SQLite: with the entry point's tests,
+// on a copy of the database.)
+TEST(ReadOnlyQuery, ServerRefusesEveryChangeWithItsMessage)
+{
+    const auto file = SampleAliases(Engine::Postgresql);
+    if (!file)
+        GTEST_SKIP() << kNoServer;
+    const AliasesFileInForce aliases(*file);
+    const auto customers = [] { return SampleGrid("SELECT count(*) FROM customer").Cell(0, 1); };
+    const std::string before = customers();
+    ASSERT_NE(before, "");
+    struct Case {
+        const char* sql;
+        const char* message;
+    };
+    for (const Case& c : {Case{"delete from customer", "read-only transaction"},
+                          Case{"set default_transaction_read_only=off; delete from customer", "multiple commands"},
+                          Case{"commit; delete from customer", "multiple commands"},
+                          Case{"create table created (n int)", "read-only transaction"},
+                          Case{"select nextval('no_such_sequence')", "no_such_sequence"}}) {
+        SCOPED_TRACE(c.sql);
+        BrowseGrid browse(std::vector<std::string>(2, "#####"));
+        std::vector<std::string> errors;
+        browse.grid.OnQueryError = [&errors](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& shown) {
+                errors.emplace_back(shown.what());
+            }
+        };
+        ASSERT_TRUE(browse.grid.StartQuery(c.sql, "DBDEMOS"));
+        RunEventsUntilEnded(browse.grid);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    }
+    EXPECT_EQ(customers(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryOnEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),

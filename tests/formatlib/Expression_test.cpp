@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 TEST(CalcExpression, ReducesByRankLeftToRightInnermostFirst)
@@ -67,6 +72,77 @@ TEST(CalcExpression, ArithmeticAndConversionErrorsReachTheCaller)
     EXPECT_THROW(CalcExpression("--5+1"), NumberConversionError);
     EXPECT_THROW(CalcExpression("-"), NumberConversionError);
     EXPECT_THROW(CalcExpression("1.2.3+1"), NumberConversionError);
+}
+
+// The evaluator as the passes describe it: the expression's tokens as texts, reduced by EvalTokens one
+// pass at a time. CalcExpression must give its results, and its errors, for any text.
+std::vector<std::string> TokenTexts(std::string_view expr)
+{
+    while (!expr.empty() && expr.front() == ' ')
+        expr.remove_prefix(1);
+    while (!expr.empty() && expr.back() == ' ')
+        expr.remove_suffix(1);
+    const std::string text = std::string(expr) + "=";
+    const std::string_view operators = "()*+-/=";
+    std::vector<std::string> tokens;
+    std::string number;
+    char before = '\0';
+    for (const char c : text) {
+        const bool sign = c == '-' && (before == '\0' || (before != ')' && operators.find(before) != std::string_view::npos));
+        if ((c >= '0' && c <= '9') || c == '.' || sign) {
+            number += c;
+        } else if (operators.find(c) != std::string_view::npos) {
+            if (!number.empty())
+                tokens.push_back(number);
+            number.clear();
+            tokens.emplace_back(1, c);
+        }
+        if (c != ' ')
+            before = c;
+    }
+    return tokens;
+}
+
+std::string ByPasses(const std::string& expr)
+{
+    try {
+        if (expr.find_first_of("+-*/") == std::string::npos)
+            return std::to_string(VarToNumber(Variant(expr)));
+        std::vector<std::string> tokens = TokenTexts(expr);
+        EvalTokens(tokens, 0, static_cast<int>(tokens.size()) - 1, -1);
+        for (;;) {
+            std::erase(tokens, "?");
+            if (tokens.size() >= 2 && tokens[1].starts_with("="))
+                return std::to_string(VarToNumber(Variant(tokens[0])));
+            const std::vector<std::string> noted = tokens;
+            EvalTokens(tokens, 0, static_cast<int>(tokens.size()) - 1, -1);
+            if (tokens == noted)
+                return std::to_string(0.0);
+        }
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+std::string Calculated(const std::string& expr)
+{
+    try {
+        return std::to_string(CalcExpression(expr));
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+TEST(CalcExpression, GivesWhatThePassesGiveForAnyText)
+{
+    std::mt19937 random(12);
+    const std::string alphabet = "0123456789.-+*/() x-+*(";
+    for (int n = 0; n < 100000; ++n) {
+        std::string expr(random() % 24 + 1, ' ');
+        for (char& c : expr)
+            c = alphabet[random() % alphabet.size()];
+        ASSERT_EQ(Calculated(expr), ByPasses(expr)) << expr;
+    }
 }
 
 TEST(EvalTokens, OnePassDoesOneOperation)
