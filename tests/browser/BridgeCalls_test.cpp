@@ -8,6 +8,8 @@
 #include "GridWidget.h"
 #include "WindowTestSupport.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 
@@ -653,6 +655,35 @@ TEST_F(BridgeCalls, FormInterfaceCutsTextsAndReadsWhatIsNotThereAsEmpty)
     EXPECT_EQ(headerName, gridName);
     EXPECT_EQ(headerFont.Size, gridFont.Size);
     EXPECT_EQ(gridName, form.ZuStringGrid1.Font().Name);
+}
+
+TEST_F(BridgeCalls, FormInterfaceGivesAPictureCellsImageBytes)
+{
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<QUERY>,select 1", "<HEADER>,A,B"});
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    const std::string bytes = png.toStdString();
+    form.ZuStringGrid1.AddRowGraphic(1, 1, Picture(bytes));
+    const LedgerlensGrid* grid = LedgerlensFormGrid(Handle(form), "ZuStringGrid1");
+
+    const int size = LedgerlensGridPicture(grid, 1, 1, nullptr, 0);
+    ASSERT_EQ(size, static_cast<int>(bytes.size()));
+    std::string read(size, '\0');
+    EXPECT_EQ(LedgerlensGridPicture(grid, 1, 1, reinterpret_cast<unsigned char*>(read.data()), size), size);
+    EXPECT_EQ(read, bytes);
+    // A short buffer takes the first bytes only.
+    std::string cut(8, '#');
+    EXPECT_EQ(LedgerlensGridPicture(grid, 1, 1, reinterpret_cast<unsigned char*>(cut.data()), 4), size);
+    EXPECT_EQ(cut, bytes.substr(0, 4) + "####");
+
+    for (const auto& [col, row] : {std::pair{0, 1}, {1, 0}, {1, 5}, {-1, 1}})
+        EXPECT_EQ(LedgerlensGridPicture(grid, col, row, nullptr, 0), 0) << col << "," << row;
+    EXPECT_EQ(LedgerlensGridPicture(nullptr, 1, 1, nullptr, 0), 0);
 }
 
 } // namespace
