@@ -1,0 +1,99 @@
+#include "GroupFile.h"
+
+#include "Codec.h"
+#include "FileError.h"
+#include "TextFile.h"
+#include "ZuFileLib.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kEndOfFile = 26;
+constexpr std::string_view kTitlePrefix = "<TITLE>";
+
+bool IsRegularFile(const fs::path& file)
+{
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(file, error));
+}
+
+[[noreturn]] void ThrowCreateError(const fs::path& file, int error)
+{
+    const std::string reason = error == EEXIST ? "it exists already"
+                               : error == EACCES || error == EPERM || error == EROFS ? "access denied"
+                               : error == ENOSPC || error == EDQUOT || error == EFBIG ? "no room left"
+                                                                                      : "I/O error " + std::to_string(error);
+    throw FileError("Cannot create \"" + Utf8ToCp949(file.string()) + "\": " + reason);
+}
+
+// The grid file as it reads: up to a byte 26, its last line ended, so later lines start lines of their own.
+std::string CopiedBytes(const fs::path& shown)
+{
+    std::string bytes = ReadFileBytes(shown);
+    if (const std::size_t end = bytes.find(kEndOfFile); end != std::string::npos)
+        bytes.resize(end);
+    const bool ended = bytes.empty() || bytes.back() == '\r' || bytes.ends_with("\r\n");
+    if (!ended)
+        bytes += "\r\n";
+    return bytes;
+}
+
+void CreateGroupFile(const fs::path& shown, const fs::path& groupFile)
+{
+    const std::string bytes = CopiedBytes(shown);
+    // Exclusive: a window of another program that made the file meanwhile keeps its report.
+    const int fd = ::open(groupFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        ThrowCreateError(groupFile, errno);
+    std::string_view rest = bytes;
+    int error = 0;
+    while (!rest.empty() && error == 0) {
+        const ssize_t written = ::write(fd, rest.data(), rest.size());
+        if (written >= 0)
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(groupFile.c_str());
+        ThrowCreateError(groupFile, error);
+    }
+}
+
+} // namespace
+
+void AddToGroupFile(const fs::path& Shown, const fs::path& GroupFile)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(Shown, error))
+        return;
+    // Appending the grouping file to itself would read what it writes.
+    if (fs::equivalent(Shown, GroupFile, error))
+        return;
+    if (!fs::exists(fs::symlink_status(GroupFile, error))) {
+        CreateGroupFile(Shown, GroupFile);
+        return;
+    }
+    std::vector<std::string> lines = ReadGridLines(Shown);
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with(kTitlePrefix); });
+    AppendLinesToFile(lines, GroupFile);
+}
+
+void DeleteGroupFile(const fs::path& GroupFile)
+{
+    if (IsRegularFile(GroupFile))
+        ::unlink(GroupFile.c_str());
+}

@@ -1,0 +1,115 @@
+#include "ZuFileLib.h"
+
+#include "Codec.h"
+#include "FileError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+[[noreturn]] void ThrowWriteError(const std::filesystem::path& file, int error)
+{
+    std::string reason;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        reason = "access denied";
+        break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        reason = "no room left";
+        break;
+    case ELOOP:
+    case EISDIR:
+        reason = "not a regular file";
+        break;
+    default:
+        reason = "I/O error " + std::to_string(error);
+    }
+    throw FileError("Cannot add to \"" + Utf8ToCp949(file.string()) + "\": " + reason);
+}
+
+// True when the file is empty or its last line is ended: by CR LF or by a lone CR.
+bool EndsLine(int fd, off_t size)
+{
+    if (size == 0)
+        return true;
+    char tail[2] = {0, 0};
+    const off_t from = size >= 2 ? size - 2 : 0;
+    const ssize_t got = ::pread(fd, tail + (size >= 2 ? 0 : 1), size >= 2 ? 2 : 1, from);
+    if (got <= 0)
+        return true;
+    return tail[1] == '\r' || (tail[0] == '\r' && tail[1] == '\n');
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+void AppendLinesToFile(std::span<const std::string> Lines, const std::filesystem::path& FileName)
+{
+    const int fd = ::open(FileName.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        ThrowWriteError(FileName, errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        ThrowWriteError(FileName, errno);
+    if (!S_ISREG(info.st_mode))
+        ThrowWriteError(FileName, EISDIR);
+    // Released when the descriptor closes.
+    if (::flock(fd, LOCK_EX) != 0)
+        ThrowWriteError(FileName, errno);
+    if (::fstat(fd, &info) != 0)
+        ThrowWriteError(FileName, errno);
+    const off_t before = info.st_size;
+
+    std::string block;
+    if (!EndsLine(fd, before))
+        block += kLineEnd;
+    for (const std::string& line : Lines) {
+        block += line;
+        block += kLineEnd;
+    }
+    if (!WriteAll(fd, block)) {
+        const int error = errno;
+        // Never half a block: another reader of the file would take its tail for a report.
+        while (::ftruncate(fd, before) != 0 && errno == EINTR) {
+        }
+        ThrowWriteError(FileName, error);
+    }
+}
+
+bool AppendLineToFile(std::string_view Line, const std::filesystem::path& FileName)
+{
+    try {
+        const std::string line(Line);
+        AppendLinesToFile(std::span(&line, 1), FileName);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}

@@ -1,0 +1,192 @@
+// TReportForm: creation, activation, closing and destruction; the settings file and the logo; loading
+// the grid file; the grouping file.
+#include "PagewrightP.h"
+
+#include "Application.h"
+#include "Codec.h"
+#include "FileError.h"
+#include "GroupFile.h"
+#include "IniFile.h"
+#include "MessageService.h"
+#include "TextFile.h"
+#include "WindowsPath.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char SettingsFile[] = ".\\Pagewright.ini";
+constexpr char GroupingFile[] = ".\\LEDGERLENS.ADDED";
+constexpr char SettingsSection[] = "USER";
+constexpr char LogoKey[] = "LOGO-FILE";
+constexpr char PreparingText[] = "Preparing....";
+
+std::string FileText(const fs::path& file) { return Utf8ToCp949(file.string()); }
+
+// The error of a load, naming the file when its own text does not.
+std::runtime_error LoadError(const fs::path& file, const std::exception& error)
+{
+    const std::string name = FileText(file);
+    const std::string text = error.what();
+    if (text.find(name) != std::string::npos)
+        return std::runtime_error(text);
+    return std::runtime_error("\"" + name + "\": " + text);
+}
+
+// A Windows bitmap: the "BM" signature and an image Qt reads.
+bool IsReadableBitmap(const std::string& bytes, const Picture& picture)
+{
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' && !picture.IsEmpty();
+}
+
+} // namespace
+
+fs::path AbsoluteFileName(std::string_view windowsName)
+{
+    const fs::path resolved = ResolvePath(windowsName);
+    std::error_code error;
+    const fs::path absolute = fs::absolute(resolved, error);
+    return error ? resolved : absolute.lexically_normal();
+}
+
+void TReportForm::FormCreate()
+{
+    // The folder of the call holds the settings and grouping files; a later change of the current
+    // folder moves neither.
+    SettingsFileName = AbsoluteFileName(SettingsFile);
+    GroupFileName = AbsoluteFileName(GroupingFile);
+}
+
+void TReportForm::FormActivate()
+{
+    ProgressLabel->setText(PreparingText);
+    LoadLogo(ReadLogoSetting());
+    RadioButton1->setChecked(true);
+    PrintingPageLabel->clear();
+    repaint();
+    raise();
+    activateWindow();
+    LoadGridFile(FileName);
+    ProgressPanel->hide();
+}
+
+void TReportForm::FormClose() {}
+
+void TReportForm::FormDestroy()
+{
+    // Only a file that was read and shown is consumed; a link is never followed.
+    if (shownFileRead_)
+        ::DeleteGroupFile(FileName);
+}
+
+std::string TReportForm::ReadLogoSetting()
+{
+    const IniFile settings(SettingsFileName);
+    if (FileExists(SettingsFileName.string()))
+        return settings.ReadString(SettingsSection, LogoKey, "");
+    try {
+        IniFile(SettingsFileName).WriteString(SettingsSection, LogoKey, "");
+    } catch (const FileError&) {
+        // A folder that cannot take the file: the defaults hold.
+    }
+    return {};
+}
+
+void TReportForm::LoadLogo(const std::string& logoFile)
+{
+    if (logoFile.empty() || !FileExists(logoFile))
+        return;
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(ResolvePath(logoFile));
+    } catch (const FileError& error) {
+        Messages().ShowMessage(error.what());
+        return;
+    }
+    Picture logo(bytes);
+    if (!IsReadableBitmap(bytes, logo)) {
+        // The report still shows, with the default logo.
+        Messages().ShowMessage("\"" + logoFile + "\" is not a readable bitmap; the default logo is used.");
+        return;
+    }
+    Logo = logo;
+    LogoImage->setPixmap(QPixmap::fromImage(Logo.Image()));
+}
+
+void TReportForm::ReleaseReport()
+{
+    shownFileRead_ = false;
+    CurrentReport.Titles.clear();
+    CurrentReport.Objects.clear();
+    CurrentReport.MergeItems.clear();
+    CurrentReport.HasMergeFile = false;
+    CurrentReport.FirstHeader = false;
+    PageCount = 0;
+    PageIndex = 0;
+    Zoom = 0;
+    Image2->clear();
+    Image2->hide();
+    CurrentPagePanel->clear();
+    TotalPagePanel->clear();
+}
+
+void TReportForm::LoadGridFile(const fs::path& File)
+{
+    ReleaseReport();
+    PrintCancelButton->setEnabled(false);
+    if (!fs::is_regular_file(File))
+        return;
+    try {
+        // The reader and the printer probe come with their engines; the file is read here.
+        (void)ReadGridLines(File);
+        ReportDrawButtonClick();
+    } catch (const std::exception& error) {
+        ReleaseReport();
+        throw LoadError(File, error);
+    }
+    shownFileRead_ = true;
+}
+
+void TReportForm::ReportDrawButtonClick()
+{
+    ReportGrid->hide();
+    PageCount = 0;
+    PageIndex = 0;
+    Image2->hide();
+}
+
+// ---- The grouping file --------------------------------------------------------------------------------
+
+void TReportForm::AddToGroupFile() { ::AddToGroupFile(FileName, GroupFileName); }
+
+void TReportForm::DeleteGroupFile() { ::DeleteGroupFile(GroupFileName); }
+
+void TReportForm::ViewGroupFile() { ShowFile(GroupFileName); }
+
+void TReportForm::ShowFile(const fs::path& file)
+{
+    FileName = file;
+    PrintingPageLabel->clear();
+    ReleaseReport();
+    repaint();
+    LoadGridFile(FileName);
+    ProgressPanel->hide();
+}
+
+void TReportForm::GroupAddButtonClick() { AddToGroupFile(); }
+
+void TReportForm::GroupDelButtonClick() { DeleteGroupFile(); }
+
+void TReportForm::GroupViewButtonClick() { ViewGroupFile(); }
+
+void TReportForm::OriginalButtonClick() { ShowFile(OriginalFileName); }
