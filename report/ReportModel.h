@@ -36,21 +36,23 @@ struct ReportObject {
     ColumnValues CellMerges{};
     ColumnValues CellClears{};
     ColumnValues ColColors{};
-    std::vector<std::string> RowAttrs; // one per grid row read ("<STL2>" and the like)
+    // Row attributes in row order ("<STL2>" and the like); a row beyond the end has an empty one.
+    std::vector<std::string> RowAttrs;
     // Every object:
     int Position = 0; // "<POSITION>": 0 starts a new row of objects, otherwise beside the previous one
     int Width = 0;    // screen pixels: GridWidth for a grid, 0 for a list
 };
 
-// The base sheet and tiling of merge mode, from the merge file's "<BASESHEET" line.
+// The base sheet and tiling of merge mode, from the merge file's "<BASESHEET" line; without one, no
+// tiles and no picture. Every load starts from these values.
 struct MergeSheet {
     std::string BaseSheetFile;
     int MergeLandscape = 0;
-    int MergeCols = 1;
-    int MergeRows = 1;
+    int MergeCols = 0;
+    int MergeRows = 0;
     int MergeTop = 0;
     int MergeLeft = 5; // the printer's left offset in screen pixels until a "<BASESHEET" line sets it
-    bool ShowBaseSheet = true;
+    bool ShowBaseSheet = false;
 };
 
 struct Report {
@@ -59,7 +61,7 @@ struct Report {
     bool FirstHeader = false;
     int SheetsPerPage = 1; // 1, 2 or 4; a file without "<SHEETS>" keeps the previous file's value
     bool HasMergeFile = false;
-    std::string MergeFileName;
+    std::string MergeFileName; // the system's file name; empty: no merge mode
     std::vector<std::string> MergeItems; // the merge file's "<FLD" and "<SHP" lines in file order
     MergeSheet Merge;
 

@@ -135,7 +135,8 @@ std::vector<std::string> SplitTextLines(std::string_view bytes)
 }
 
 // The buffer comes first: once the file is open, nothing may fail before the reader owns it.
-TextLineReader::TextLineReader(const std::filesystem::path& file) : file_(file), buffer_(kReadBlockBytes, '\0')
+TextLineReader::TextLineReader(const std::filesystem::path& file, LineRules rules)
+    : file_(file), rules_(rules), buffer_(kReadBlockBytes, '\0')
 {
     fd_ = OpenRegularFile(file).fd;
 }
@@ -147,6 +148,8 @@ TextLineReader::~TextLineReader()
 
 bool TextLineReader::NextLine(std::string_view& line)
 {
+    if (rules_ == LineRules::Grid)
+        return NextGridLine(line);
     for (;;) {
         const std::string_view unread(buffer_.data() + unreadStart_, readEnd_ - unreadStart_);
         const std::size_t lineFeed = unread.find('\n');
@@ -159,6 +162,29 @@ bool TextLineReader::NextLine(std::string_view& line)
             // A last line without a line end is a line.
             line = unread;
             unreadStart_ = readEnd_;
+            return !line.empty();
+        }
+        ReadMore();
+    }
+}
+
+bool TextLineReader::NextGridLine(std::string_view& line)
+{
+    for (;;) {
+        const std::string_view unread(buffer_.data() + unreadStart_, readEnd_ - unreadStart_);
+        const std::size_t end = unread.find_first_of(std::string_view("\r\x1a", 2));
+        // A CR at the end of what was read may have its LF still to come.
+        const bool endKnown = end != std::string_view::npos && (end + 1 < unread.size() || atEnd_ || unread[end] != '\r');
+        if (endKnown && unread[end] == '\r') {
+            line = unread.substr(0, end);
+            unreadStart_ += end + (end + 1 < unread.size() && unread[end + 1] == '\n' ? 2 : 1);
+            return true;
+        }
+        if (endKnown || atEnd_) {
+            // Byte 26 or the end of the file: a last line without a line end is a line.
+            line = unread.substr(0, end);
+            unreadStart_ = readEnd_;
+            atEnd_ = true;
             return !line.empty();
         }
         ReadMore();

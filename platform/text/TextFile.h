@@ -14,12 +14,14 @@ std::string ReadFileBytes(const std::filesystem::path& file);
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 std::vector<std::string> ReadTextLines(const std::filesystem::path& file);
 
-// A script or data file read line by line, a block at a time, so that a large file is never held
-// whole. Lines end as in SplitTextLines.
+// How lines end: Text as in SplitTextLines, Grid as in SplitGridLines.
+enum class LineRules { Text, Grid };
+
+// A text file read line by line, a block at a time, so that a large file is never held whole.
 class TextLineReader {
 public:
     // Opens the file as ReadFileBytes does and throws FileError alike.
-    explicit TextLineReader(const std::filesystem::path& file);
+    explicit TextLineReader(const std::filesystem::path& file, LineRules rules = LineRules::Text);
     ~TextLineReader();
     TextLineReader(const TextLineReader&) = delete;
     TextLineReader& operator=(const TextLineReader&) = delete;
@@ -31,7 +33,10 @@ public:
 private:
     void ReadMore();
 
+    bool NextGridLine(std::string_view& line);
+
     std::filesystem::path file_;
+    LineRules rules_;
     int fd_;
     std::string buffer_;
     std::size_t unreadStart_ = 0;

@@ -92,7 +92,7 @@ TEST_F(TextFileOnDisk, ReadsBothKindsOfFile)
     EXPECT_EQ(ReadGridLines(file), (Lines{"<TITLE>,\xB0\xA1", "x", "y\nz"}));
 }
 
-TEST_F(TextFileOnDisk, ReaderEndsLinesAsSplitTextLinesAcrossItsBlocks)
+TEST_F(TextFileOnDisk, ReaderEndsLinesAsTheSplittersAcrossItsBlocks)
 {
     // The reader takes the file 64 KiB at a time.
     const std::string block(65536, 'x');
@@ -100,17 +100,23 @@ TEST_F(TextFileOnDisk, ReaderEndsLinesAsSplitTextLinesAcrossItsBlocks)
         "",
         "a\r\nb\n\nc",
         "a\rb\r",
+        "a\r\r\nb\x1A" "c\r\n",
+        "\x1A" "a",
         block.substr(1) + "\r\ny",           // the CR ends one block, the LF starts the next
+        block.substr(1) + "\ry",              // a lone CR at the end of a block
         block + "\n" + block + block + "z", // a line longer than a block
+        block + "\r\n" + block.substr(2) + "\x1A" "tail",
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(i);
-        TextLineReader reader(Write("lines.txt", cases[i]));
-        Lines lines;
-        std::string_view line;
-        while (reader.NextLine(line))
-            lines.emplace_back(line);
-        EXPECT_EQ(lines, SplitTextLines(cases[i]));
+    for (const LineRules rules : {LineRules::Text, LineRules::Grid}) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(testing::Message() << (rules == LineRules::Grid ? "grid " : "text ") << i);
+            TextLineReader reader(Write("lines.txt", cases[i]), rules);
+            Lines lines;
+            std::string_view line;
+            while (reader.NextLine(line))
+                lines.emplace_back(line);
+            EXPECT_EQ(lines, rules == LineRules::Grid ? SplitGridLines(cases[i]) : SplitTextLines(cases[i]));
+        }
     }
 }
 

@@ -1,0 +1,398 @@
+#include "GridFileReader.h"
+
+#include "Codec.h"
+#include "TextFile.h"
+#include "WindowsPath.h"
+#include "ZuLib.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// A line has at most this many fields; a per-column record at most ReportColumnSlots values.
+constexpr int kLineFields = 513;
+// The report window's pixels per inch: the grid file's unit.
+constexpr int kWindowPixelsPerInch = 96;
+constexpr int kLeastMergeLeft = 5;
+// Font sizes the platform can draw.
+constexpr int kLeastFontSize = 1;
+constexpr int kMostFontSize = 409;
+
+// The window's own font, which its grids and list boxes start with: "굴림체" at 11 pixels.
+TFont WindowFont()
+{
+    TFont font;
+    font.Name = "\xB1\xBC\xB8\xB2\xC3\xBC";
+    font.Size = 8;
+    return font;
+}
+
+int SaturatedInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// A declared count, read as NumTextToInt reads a number but kept whole, so that a count beyond
+// 32 bits is refused rather than wrapped.
+double WholeNumber(std::string_view field) { return std::trunc(TextToFloat(NumberText(field))); }
+
+enum class Context { None, Grid, List };
+
+// The reader's state while one file is read: the dispatch of each line.
+class GridFileLoader {
+public:
+    GridFileLoader(Report& report, const GridFileProgress& progress)
+        : report_(report), progress_(progress), fields_(kLineFields)
+    {
+    }
+
+    void ReadLine(std::string_view line);
+    // What the line being read is, for an error's message.
+    std::string Where() const { return where_; }
+
+private:
+    std::string_view F(int k) const { return k < count_ ? std::string_view(fields_[k]) : std::string_view(); }
+    int Int(int k) const { return NumTextToInt(F(k)); }
+    ReportObject* Current() { return report_.Objects.empty() ? nullptr : &report_.Objects.back(); }
+    TStringGrid& Grid() { return *report_.Objects.back().Grid; }
+
+    void SetMergeFile(std::string_view name);
+    void ReadTitles();
+    void BeginGrid();
+    void BeginList();
+    void SetFont(TFont& font, bool clearStyles) const;
+    void ReadFixed();
+    void ReadColWidths();
+    void ReadColumnValues(ColumnValues& values) const;
+    void ReadRowAttrs();
+    void ReadDataRow();
+
+    Report& report_;
+    const GridFileProgress& progress_;
+    std::vector<std::string> fields_;
+    int count_ = 0;
+    std::string where_;
+    Context context_ = Context::None;
+    // The current grid: the next data row, the rows written since it began, row attributes read and
+    // the progress position.
+    int nextRow_ = 0;
+    int rowsWritten_ = 0;
+    std::size_t rowAttrsRead_ = 0;
+    int progressPosition_ = 0;
+    std::vector<std::string> workList_;
+};
+
+void GridFileLoader::ReadLine(std::string_view line)
+{
+    count_ = SplitBySeparator(line, "^", fields_);
+    const std::string_view tag = F(0);
+    where_ = std::string(tag.substr(0, 40));
+
+    if (tag == "<MERGEFILE>") {
+        SetMergeFile(F(1));
+    } else if (tag == "<REPORTOPTIONS>") {
+    } else if (tag == "<SHEETS>") {
+        report_.SheetsPerPage = Int(1);
+    } else if (tag == "<FIRSTHEADER>") {
+        report_.FirstHeader = true;
+    } else if (tag == "<TITLES>") {
+        ReadTitles();
+    } else if (tag == "<BEGINGRID>") {
+        BeginGrid();
+    } else if (tag == "<BEGINLISTBOX>") {
+        BeginList();
+    } else if (tag == "<END>") {
+        if (context_ == Context::Grid)
+            Grid().SetRedraw(true);
+        context_ = Context::None;
+    } else if (tag == "<FONT>" && context_ == Context::Grid) {
+        TFont font = Grid().Font();
+        SetFont(font, true);
+        Grid().SetFont(font);
+        Grid().SetCanvasFont(font);
+        Current()->HeaderFont = font;
+    } else if (tag == "<FONT>" && context_ == Context::List) {
+        SetFont(Current()->List->Font, false);
+    } else if (tag == "<FONT>") {
+    } else if (tag == "<POSITION>") {
+        if (ReportObject* object = Current())
+            object->Position = Int(1);
+    } else if (context_ == Context::List) {
+        Current()->List->Lines.emplace_back(line);
+    } else if (context_ != Context::Grid) {
+    } else if (tag == "<FIXED>") {
+        ReadFixed();
+    } else if (tag == "<MASKS>") {
+    } else if (tag == "<COLWIDTHS>") {
+        ReadColWidths();
+    } else if (tag == "<CELLLINES>") {
+        ReadColumnValues(Current()->CellLines);
+    } else if (tag == "<LINESTYPE>") {
+        Current()->LinesType = Int(1);
+    } else if (tag == "<CENTERHEADER>") {
+        Current()->CenterHeader = Int(1);
+    } else if (tag == "<HEADERFONT>") {
+        SetFont(Current()->HeaderFont, false);
+    } else if (tag == "<CELLALIGNS>") {
+        ReadColumnValues(Current()->CellAligns);
+    } else if (tag == "<CELLMERGES>") {
+        ReadColumnValues(Current()->CellMerges);
+    } else if (tag == "<CELLCLEARS>") {
+        ReadColumnValues(Current()->CellClears);
+    } else if (tag == "<COLCOLORS>") {
+        ReadColumnValues(Current()->ColColors);
+    } else if (tag == "<ROWATTRS>") {
+        ReadRowAttrs();
+    } else {
+        where_ = "data row";
+        ReadDataRow();
+    }
+}
+
+// An empty name names no file, so it leaves the report out of merge mode.
+void GridFileLoader::SetMergeFile(std::string_view name)
+{
+    report_.MergeFileName = name;
+    report_.HasMergeFile = !name.empty();
+}
+
+void GridFileLoader::ReadTitles()
+{
+    report_.Titles.assign(fields_.begin() + 1, fields_.begin() + std::max(count_, 1));
+    report_.Titles.emplace_back();
+    for (int k = 1; k < count_; ++k)
+        if (F(k) == "<MERGEFILE>")
+            SetMergeFile(F(k + 1)); // empty past the line's last field
+}
+
+void GridFileLoader::BeginGrid()
+{
+    const double rows = WholeNumber(F(1));
+    if (rows > MaxGridFileRows)
+        throw std::length_error("Row count " + std::string(F(1)) + " is more than " + std::to_string(MaxGridFileRows));
+    const int rowCount = rows > 0 ? static_cast<int>(rows) : 0;
+
+    context_ = Context::Grid;
+    ReportObject& object = report_.Objects.emplace_back();
+    object.Kind = ReportObjectKind::Grid;
+    object.Grid = std::make_unique<TStringGrid>();
+    object.Grid->SetFont(WindowFont());
+    object.Grid->SetCanvasFont(WindowFont());
+    object.Grid->SetRowCount(rowCount);
+    object.Grid->SetRedraw(false);
+    object.RowAttrs.resize(static_cast<std::size_t>(rowCount));
+    nextRow_ = 0;
+    rowsWritten_ = 0;
+    rowAttrsRead_ = 0;
+    progressPosition_ = 0;
+    if (progress_)
+        progress_(object.Grid->RowCount(), 0);
+}
+
+void GridFileLoader::BeginList()
+{
+    context_ = Context::List;
+    ReportObject& object = report_.Objects.emplace_back();
+    object.Kind = ReportObjectKind::List;
+    object.List = std::make_unique<ReportList>();
+    object.List->Font = WindowFont();
+}
+
+// Name F[1], size F[2], fixed pitch, "BOLD" in F[3], "ITALIC" and "UNDERLINE" anywhere in F[4],
+// colour F[6].
+void GridFileLoader::SetFont(TFont& font, bool clearStyles) const
+{
+    font.Name = F(1);
+    font.Size = std::clamp(Int(2), kLeastFontSize, kMostFontSize);
+    font.Pitch = TFontPitch::Fixed;
+    if (clearStyles)
+        font.Bold = font.Italic = font.Underline = false;
+    if (F(3) == "BOLD")
+        font.Bold = true;
+    if (F(4).find("ITALIC") != std::string_view::npos)
+        font.Italic = true;
+    if (F(4).find("UNDERLINE") != std::string_view::npos)
+        font.Underline = true;
+    font.Color = Int(6);
+}
+
+void GridFileLoader::ReadFixed()
+{
+    TStringGrid& grid = Grid();
+    nextRow_ = 0;
+    grid.SetFixedColor(Int(1));
+    const double fixedRows = WholeNumber(F(2));
+    if (fixedRows > 0) {
+        if (fixedRows >= grid.RowCount())
+            throw EInvalidGridOperation("Fixed row count must be less than row count");
+        grid.SetFixedRows(static_cast<int>(fixedRows));
+    }
+    const double fixedCols = WholeNumber(F(3));
+    if (fixedCols > 0) {
+        if (fixedCols + 1 > MaxGridFileColumns)
+            throw std::length_error("Column count " + std::string(F(3)) + " + 1 is more than " +
+                                    std::to_string(MaxGridFileColumns));
+        grid.SetColCount(static_cast<int>(fixedCols) + 1);
+        grid.SetFixedCols(static_cast<int>(fixedCols));
+    } else {
+        grid.SetColCount(1);
+    }
+}
+
+void GridFileLoader::ReadColWidths()
+{
+    TStringGrid& grid = Grid();
+    grid.SetColCount(count_ - 1);
+    for (int k = 1; k < count_; ++k) {
+        const std::int64_t width = Int(k);
+        grid.SetColWidths(k - 1, width > 0 ? SaturatedInt(width + 6) : static_cast<int>(width));
+    }
+}
+
+// Values for the columns beyond the kept ones are not read.
+void GridFileLoader::ReadColumnValues(ColumnValues& values) const
+{
+    const int last = std::min(count_ - 1, ReportColumnSlots);
+    for (int k = 1; k <= last; ++k)
+        values[k - 1] = Int(k);
+}
+
+// Attributes follow one another over the lines; the list ends with the last one read.
+void GridFileLoader::ReadRowAttrs()
+{
+    std::vector<std::string>& attrs = Current()->RowAttrs;
+    for (int k = 1; k < count_; ++k) {
+        ++rowAttrsRead_;
+        attrs.resize(rowAttrsRead_);
+        attrs.back() = F(k);
+    }
+}
+
+// Cells from column 0, then the row's height. A row written before (after "<FIXED>" restarted the rows)
+// loses the cells this row does not give.
+void GridFileLoader::ReadDataRow()
+{
+    TStringGrid& grid = Grid();
+    const int row = nextRow_++;
+    workList_.assign(fields_.begin(), fields_.begin() + (count_ - 1));
+    if (row < rowsWritten_ && static_cast<int>(workList_.size()) < grid.ColCount())
+        workList_.resize(static_cast<std::size_t>(grid.ColCount()));
+    grid.WriteRow(row, workList_);
+    rowsWritten_ = std::max(rowsWritten_, row + 1);
+    grid.SetRowHeights(row, Int(count_ - 1));
+    if (progress_)
+        progress_(grid.RowCount(), ++progressPosition_);
+}
+
+std::string FileNameText(const std::filesystem::path& file) { return Utf8ToCp949(file.string()); }
+
+} // namespace
+
+GridFileError::GridFileError(const std::string& cause, const std::filesystem::path& file, long long line,
+                             const std::string& where)
+    : std::runtime_error(cause + " (\"" + FileNameText(file) + "\", line " + std::to_string(line) +
+                         (where.empty() ? std::string() : ", " + where) + ")"),
+      file_(file), line_(line)
+{
+}
+
+bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridFileProgress& progress)
+{
+    const int sheetsPerPage = report.SheetsPerPage;
+    report = Report();
+    report.SheetsPerPage = sheetsPerPage;
+
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return false;
+
+    TextLineReader reader(file, LineRules::Grid);
+    GridFileLoader loader(report, progress);
+    long long lineNumber = 0;
+    std::string_view line;
+    while (reader.NextLine(line)) {
+        ++lineNumber;
+        try {
+            loader.ReadLine(line);
+        } catch (const std::exception& fault) {
+            throw GridFileError(fault.what(), file, lineNumber, loader.Where());
+        }
+    }
+    if (report.SheetsPerPage != 1 && report.SheetsPerPage != 2 && report.SheetsPerPage != 4)
+        report.SheetsPerPage = 1;
+    return true;
+}
+
+int GridWidth(const TStringGrid& grid)
+{
+    std::int64_t width = grid.GridLineWidth();
+    for (int col = 0; col < grid.ColCount(); ++col)
+        width += std::max(grid.ColWidths(col), 0);
+    return SaturatedInt(width);
+}
+
+void SizeObjectArrays(Report& report)
+{
+    for (ReportObject& object : report.Objects)
+        object.Width = object.Kind == ReportObjectKind::Grid ? GridWidth(*object.Grid) : 0;
+}
+
+void ReadMergeFile(Report& report)
+{
+    if (!report.HasMergeFile)
+        return;
+    TextLineReader reader(ResolvePath(report.MergeFileName));
+    std::vector<std::string> fields(kLineFields);
+    std::string_view line;
+    while (reader.NextLine(line)) {
+        if (StartsWith(line, "<FLD") || StartsWith(line, "<SHP")) {
+            report.MergeItems.emplace_back(line);
+        } else if (StartsWith(line, "<BASESHEET")) {
+            SplitBySeparator(line, "^", fields);
+            MergeSheet& sheet = report.Merge;
+            sheet.BaseSheetFile = fields[1];
+            sheet.MergeLandscape = fields[2] == "LAND" ? 1 : 0;
+            sheet.MergeCols = NumTextToInt(fields[4]);
+            sheet.MergeRows = NumTextToInt(fields[5]);
+            sheet.MergeTop = NumTextToInt(fields[6]);
+            sheet.MergeLeft = NumTextToInt(fields[7]);
+            sheet.ShowBaseSheet = fields[9] != "WITHOUT";
+        }
+    }
+}
+
+PrinterProbe ProbePrinter(Printer* printer, MergeSheet& merge,
+                          const std::function<void(const std::string&)>& showMessage)
+{
+    if (printer == nullptr)
+        throw EPrinter("There is no default printer currently selected");
+    PrinterProbe probe;
+    merge.MergeLeft = kLeastMergeLeft;
+    try {
+        probe.PageHeightBase = printer->PageHeight();
+        probe.PageWidthBase = printer->PageWidth();
+        // A page without extent cannot be laid out.
+        if (probe.PageHeightBase <= 0 || probe.PageWidthBase <= 0)
+            throw EPrinter("empty page");
+    } catch (const EPrinter&) {
+        probe = PrinterProbe();
+        probe.PrinterError = true;
+        if (showMessage)
+            showMessage("Printer Error");
+        return probe;
+    }
+    probe.RatioX = std::max(printer->PixelsPerInchX() / kWindowPixelsPerInch, 1);
+    probe.RatioY = std::max(printer->PixelsPerInchY() / kWindowPixelsPerInch, 1);
+    try {
+        merge.MergeLeft = static_cast<int>(std::trunc(printer->PhysicalOffsetX() / probe.RatioX));
+    } catch (const EPrinter&) {
+        merge.MergeLeft = kLeastMergeLeft;
+    }
+    merge.MergeLeft = std::max(merge.MergeLeft, kLeastMergeLeft);
+    return probe;
+}
