@@ -1,7 +1,6 @@
 // The browse window written as a grid file: what each record holds, and the texts that the format cannot
 // carry written as texts that stay one cell and show the same.
-#include "GridFileWriter.h"
-#include "LedgerlensP.h"
+#include "BridgeCall.h"
 
 #include "WindowTestSupport.h"
 
@@ -13,23 +12,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const LedgerlensForm* Handle(const TZuBrowseForm& form) { return reinterpret_cast<const LedgerlensForm*>(&form); }
-
-// The parameters of a bridge call as the browse window builds them.
-Lines ParamsOf(const TZuBrowseForm& form)
-{
-    Lines params = form.Comments;
-    params.push_back("ZuStringGrid1");
-    if (form.Tails.size() > 1)
-        params.insert(params.end(), form.Tails.begin() + 1, form.Tails.end());
-    return params;
-}
-
-std::string Written(const TZuBrowseForm& form)
-{
-    return WriteGridFileText(Handle(form), form.Titles, ParamsOf(form), form.SheetsPerPage);
-}
 
 // The file's lines; every line must end with CR LF, with no CR or LF inside.
 Lines SplitLines(const std::string& text)
@@ -95,7 +77,7 @@ TEST(GridFileWriter, TextsTheFormatCannotCarryStayOneCellAndShowTheSame)
         TZuBrowseForm form;
         form.RunScript(Lines{"<QUERY>,select 1", "<HEADER>,A,B"});
         form.ZuStringGrid1.SetCells(c.col, 1, c.cell);
-        const Lines lines = SplitLines(Written(form));
+        const Lines lines = SplitLines(WrittenGridFile(form));
         const auto header = std::ranges::find(lines, "A^B^" + std::to_string(form.ZuStringGrid1.RowHeights(0)));
         ASSERT_NE(header, lines.end());
         const Lines row = Fields(*(header + 1));
@@ -113,7 +95,7 @@ TEST(GridFileWriter, TitlesOptionsCommentsAndTailsSurroundTheGrid)
                          "<TAIL>,tail one", "<SHEETSPERPAGE>,2", "<FIRSTHEADER>"});
     form.ZuStringGrid1.SetCells(1, 1, "company");
     form.ZuStringGrid1.SetCells(2, 1, "city");
-    const Lines lines = SplitLines(Written(form));
+    const Lines lines = SplitLines(WrittenGridFile(form));
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "<TITLES>^Sales^<MERGEFILE>^M.MRG^a\xA3\xDE" "b");
     EXPECT_EQ(lines[1], "<SHEETS>^2");

@@ -5,6 +5,8 @@
 #include "Application.h"
 #include "LedgerlensP.h"
 #include "MessageService.h"
+#include "InFolder.h"
+#include "Watchdog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,38 +45,6 @@ public:
 };
 
 inline testing::Environment* const kLibraryApplication = testing::AddGlobalTestEnvironment(new LibraryApplication);
-
-// Ends the program when a test does not finish in time, so that a window that never closes fails the
-// run instead of hanging it.
-class Watchdog {
-public:
-    explicit Watchdog(std::chrono::seconds limit = std::chrono::seconds(30))
-        : thread_([this, limit] {
-              std::unique_lock lock(mutex_);
-              if (!finished_.wait_for(lock, limit, [this] { return done_; })) {
-                  std::fprintf(stderr, "watchdog: %s did not finish in time\n",
-                               testing::UnitTest::GetInstance()->current_test_info()->name());
-                  std::_Exit(3);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        finished_.notify_one();
-        thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable finished_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 // Keeps the messages and errors shown while it is in force.
 class RecordedMessages : public MessageService {
@@ -124,19 +94,6 @@ private:
     std::function<void(TZuBrowseForm&)> action_;
     QTimer timer_;
     bool done_ = false;
-};
-
-// The current folder for the life of a test.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
 };
 
 // Input as the application delivers it: through its notify, so that application hooks see it first.
