@@ -1,6 +1,7 @@
 #include "GroupFile.h"
 
 #include "Codec.h"
+#include "FileDeletion.h"
 #include "FileError.h"
 #include "TextFile.h"
 #include "ZuFileLib.h"
@@ -20,17 +21,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kEndOfFile = 26;
+// A later report's titles stay out: "<TITLES>" lines as well as any line that begins with "<TITLE>".
 constexpr std::string_view kTitlePrefix = "<TITLE>";
-
-bool IsRegularFile(const fs::path& file)
-{
-    std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(file, error));
-}
+constexpr std::string_view kTitlesPrefix = "<TITLES>";
 
 [[noreturn]] void ThrowCreateError(const fs::path& file, int error)
 {
-    const std::string reason = error == EEXIST ? "it exists already"
+    const std::string reason = error == EEXIST   ? "it exists already"
+                               : error == ENOENT ? "folder not found"
                                : error == EACCES || error == EPERM || error == EROFS ? "access denied"
                                : error == ENOSPC || error == EDQUOT || error == EFBIG ? "no room left"
                                                                                       : "I/O error " + std::to_string(error);
@@ -88,12 +86,8 @@ void AddToGroupFile(const fs::path& Shown, const fs::path& GroupFile)
         return;
     }
     std::vector<std::string> lines = ReadGridLines(Shown);
-    std::erase_if(lines, [](const std::string& line) { return line.starts_with(kTitlePrefix); });
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with(kTitlePrefix) || line.starts_with(kTitlesPrefix); });
     AppendLinesToFile(lines, GroupFile);
 }
 
-void DeleteGroupFile(const fs::path& GroupFile)
-{
-    if (IsRegularFile(GroupFile))
-        ::unlink(GroupFile.c_str());
-}
+void DeleteGroupFile(const fs::path& GroupFile) { DeleteRegularFile(GroupFile); }

@@ -1,8 +1,9 @@
 #pragma once
 // The printer as the report library drives it: page size and resolution in printer pixels, the physical
 // left offset, orientation, and print jobs begun, paged, ended and aborted, drawn through a Canvas.
-// Implementations: the system's default printer (CUPS, or PDF files when there is none), and a fake
-// printer that records jobs and pages for tests.
+// Implementations: PdfPrinter (PDF files), the system's printer (SelectDefaultPrinter in the widget
+// part: the CUPS default, or PDF files when there is none), and FakePrinter, which records jobs and pages
+// for tests.
 #include "Canvas.h"
 
 #include <stdexcept>
@@ -31,14 +32,17 @@ public:
     virtual int PhysicalOffsetX() const = 0;
 
     virtual TPrinterOrientation Orientation() const = 0;
-    // Takes effect for the next job (or the next page size read); not while a job is open.
+    // Takes effect at once for the page size and for the next job. While a job is open a change raises
+    // EPrinter (setting the orientation in force does nothing).
     virtual void SetOrientation(TPrinterOrientation orientation) = 0;
 
     // The job's title (the report's first title names the PDF file).
     virtual void SetTitle(const std::string& title) = 0;
 
     // A job: BeginDoc, the first page's drawing, NewPage before each further page, then EndDoc; or
-    // Abort at any point, which leaves nothing printed. Each raises EPrinter on failure.
+    // Abort at any point, which leaves nothing printed. Each raises EPrinter on failure: BeginDoc while
+    // a job is open, NewPage and EndDoc without one. A failed NewPage leaves the job open (Abort it);
+    // a failed EndDoc ends it unprinted. Abort without a job does nothing and never raises.
     virtual void BeginDoc() = 0;
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
@@ -46,6 +50,7 @@ public:
     virtual bool Printing() const = 0;
 
     // The page being printed while a job is open. Outside a job it measures text at the printer's
-    // resolution and draws nowhere.
+    // resolution and draws nowhere. The same object for the printer's life: its pen, brush and font
+    // carry over from one job to the next.
     virtual ::Canvas& Canvas() = 0;
 };

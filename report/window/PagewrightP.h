@@ -7,9 +7,12 @@
 #include "Form.h"
 #include "Font.h"
 #include "Picture.h"
+#include "Printer.h"
 #include "ReportModel.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,11 +156,19 @@ private:
     // Shows another file in the window: the grouping file or the caller's file again.
     void ShowFile(const std::filesystem::path& file);
 
+    std::unique_ptr<Printer> printer_; // selected at every load
+
     bool shownFileRead_ = false; // FileName was read and shown: it is deleted with the window
 };
 
 // The report window of the running call, or null.
 extern TReportForm* ReportForm;
+
+// The printer every load selects: the system's default printer. Tests put another in its place.
+// Returns the selector it replaces (empty: the default).
+using PrinterSelector = std::function<std::unique_ptr<Printer>()>;
+PrinterSelector SetPrinterSelector(PrinterSelector selector);
+std::unique_ptr<Printer> SelectPrinter();
 
 // A file name as the system writes it, made absolute against the current folder now.
 std::filesystem::path AbsoluteFileName(std::string_view windowsName);

@@ -200,9 +200,9 @@ void TReportForm::CreateControls()
     SubTitleLabel->hide();
     Image2 = Named(new QLabel, "Image2");
     Image2->setScaledContents(true);
-    Image2->hide();
     ScrollBox1->setWidget(Image2);
     ScrollBox1->setAlignment(Qt::AlignCenter);
+    Image2->hide(); // until a page is shown
 
     GoodSizeButtobn = MakeButton(this, "GoodSizeButtobn", "Normal", at(320, 76), QStyle::SP_BrowserReload);
     LogoImage = Named(new QLabel(this), "LogoImage");

@@ -4,10 +4,13 @@
 
 #include "Application.h"
 #include "Codec.h"
+#include "FileDeletion.h"
 #include "FileError.h"
+#include "GridFileReader.h"
 #include "GroupFile.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "SystemPrinter.h"
 #include "TextFile.h"
 #include "WindowsPath.h"
 
@@ -20,6 +23,7 @@
 
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -49,7 +53,25 @@ bool IsReadableBitmap(const std::string& bytes, const Picture& picture)
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M' && !picture.IsEmpty();
 }
 
+PrinterSelector& CurrentPrinterSelector()
+{
+    static PrinterSelector selector;
+    return selector;
+}
+
 } // namespace
+
+PrinterSelector SetPrinterSelector(PrinterSelector selector)
+{
+    return std::exchange(CurrentPrinterSelector(), std::move(selector));
+}
+
+std::unique_ptr<Printer> SelectPrinter()
+{
+    if (CurrentPrinterSelector())
+        return CurrentPrinterSelector()();
+    return SelectDefaultPrinter();
+}
 
 fs::path AbsoluteFileName(std::string_view windowsName)
 {
@@ -86,7 +108,7 @@ void TReportForm::FormDestroy()
 {
     // Only a file that was read and shown is consumed; a link is never followed.
     if (shownFileRead_)
-        ::DeleteGroupFile(FileName);
+        DeleteRegularFile(FileName);
 }
 
 std::string TReportForm::ReadLogoSetting()
@@ -144,13 +166,32 @@ void TReportForm::LoadGridFile(const fs::path& File)
 {
     ReleaseReport();
     PrintCancelButton->setEnabled(false);
-    if (!fs::is_regular_file(File))
-        return;
+    const std::string fileName = FileText(File);
     try {
-        // The reader and the printer probe come with their engines; the file is read here.
-        (void)ReadGridLines(File);
+        const auto progress = [this](int rows, int position) {
+            if (position == 0) {
+                ProgressBar1->setRange(0, rows);
+                ProgressBar1->show();
+            }
+            ProgressBar1->setValue(position);
+        };
+        if (!::LoadGridFile(CurrentReport, fileName, progress))
+            return; // a missing file: the window stays empty, without a message
+        // The system's default printer at every load: a printer chosen in the print dialog holds until then.
+        printer_ = SelectPrinter();
+        Probe = ProbePrinter(printer_.get(), CurrentReport.Merge,
+                             [](const std::string& text) { Messages().ShowMessage(text); });
+        MergeLeft = CurrentReport.Merge.MergeLeft;
+        // Checked from the code: no click handler runs. One page per view leaves the choice as it is.
+        if (CurrentReport.SheetsPerPage == 2)
+            RadioButton2->setChecked(true);
+        else if (CurrentReport.SheetsPerPage == 4)
+            RadioButton3->setChecked(true);
+        SizeObjectArrays(CurrentReport);
+        ReadMergeFile(CurrentReport);
         ReportDrawButtonClick();
     } catch (const std::exception& error) {
+        // The file stays on disk: only a file that was read and shown is consumed.
         ReleaseReport();
         throw LoadError(File, error);
     }

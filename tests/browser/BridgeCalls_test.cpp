@@ -6,10 +6,9 @@
 #include "bridge/RecordingBridge.h"
 
 #include "GridWidget.h"
+#include "ImageBytes.h"
 #include "WindowTestSupport.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 
@@ -661,13 +660,8 @@ TEST_F(BridgeCalls, FormInterfaceGivesAPictureCellsImageBytes)
 {
     TZuBrowseForm form;
     form.RunScript(Lines{"<QUERY>,select 1", "<HEADER>,A,B"});
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(image.save(&buffer, "PNG"));
-    const std::string bytes = png.toStdString();
+    const std::string bytes = ImageFile("PNG", 3, 2);
+    ASSERT_FALSE(bytes.empty());
     form.ZuStringGrid1.AddRowGraphic(1, 1, Picture(bytes));
     const LedgerlensGrid* grid = LedgerlensFormGrid(Handle(form), "ZuStringGrid1");
 

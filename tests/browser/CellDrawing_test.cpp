@@ -7,10 +7,9 @@
 #include "GridWidget.h"
 #include "PainterCanvas.h"
 #include "RecordingCanvas.h"
+#include "TestPictures.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -30,16 +29,6 @@ namespace {
 
 const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QApplication>);
 
-Picture PngPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(70, 130, 180));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return Picture(bytes.toStdString());
-}
 
 // A browse grid (one fixed row, no fixed column, white, cells 64 x 20, cell colours on) measured with
 // fixed metrics: in its 8-point font every byte is 5 pixels wide and every text 11 pixels high.
@@ -265,7 +254,7 @@ TEST(CellDrawing, MemoMultiLineAndPictureCells)
         {"picture 200 x 100 in a cell 100 x 100: top-left, half high, no highlight as current cell",
          [&](DrawingGrid& d) {
              tallPictureCell(d);
-             d.grid.AddRowGraphic(1, 0, PngPicture(200, 100));
+             d.grid.AddRowGraphic(1, 0, PngPicture(200, 100, QColor(70, 130, 180)));
              d.grid.SetCol(0);
              d.grid.SetRow(1);
          },
@@ -590,7 +579,7 @@ TEST(CellDrawing, DrawGraphicFitKeepsTheAspectRatio)
     for (const auto& c : cases) {
         RecordingCanvas canvas(200, 200, metrics);
         canvas.Brush.Color = clWhite;
-        const Picture picture = c.pictureWidth > 0 ? PngPicture(c.pictureWidth, c.pictureHeight) : Picture();
+        const Picture picture = c.pictureWidth > 0 ? PngPicture(c.pictureWidth, c.pictureHeight, QColor(70, 130, 180)) : Picture();
         DrawGraphicFit(canvas, c.box.Left, c.box.Top, c.box.Width(), c.box.Height(), picture);
         EXPECT_EQ(canvas.TakeRecording().Dump(), "Brush 0xFFFFFF\n" + c.expected) << c.expected;
     }
@@ -662,8 +651,8 @@ void FillBrowseGrid(TZuStringGrid& grid, const TFont& font, bool ctl3D)
     grid.SetRowAttr(4, "<STL1>");
     grid.SetRowAttr(7, "<STL1>");
     grid.SetRowAttr(8, "<GTL0>");
-    grid.AddRowGraphic(1, 9, PngPicture(40, 20));
-    grid.AddRowGraphic(3, 9, PngPicture(60, 60));
+    grid.AddRowGraphic(1, 9, PngPicture(40, 20, QColor(70, 130, 180)));
+    grid.AddRowGraphic(3, 9, PngPicture(60, 60, QColor(70, 130, 180)));
 }
 
 struct BrowseScene {

@@ -2,6 +2,7 @@
 #include "Codec.h"
 #include "DatabaseConnection.h"
 #include "DatabaseError.h"
+#include "ImageBytes.h"
 #include "QtTestApplication.h"
 
 #include <QGuiApplication>
@@ -35,17 +36,6 @@ namespace {
 
 constexpr auto R = TAlignment::taRightJustify;
 constexpr auto L = TAlignment::taLeftJustify;
-
-std::string ImageFile(const char* format, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes.toStdString();
-}
 
 // One column of the test table: how it is declared, the value of the first row, and what the record
 // source must make of both. Texts are UTF-8 here and code page 949 in the record source.

@@ -1,25 +1,14 @@
 #include "RecordingCanvas.h"
+#include "TestPictures.h"
 
 #include "Codec.h"
 #include "FixedTextMetrics.h"
 
-#include <QBuffer>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-Picture PngPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return Picture(bytes.toStdString());
-}
 
 TEST(RecordingCanvas, RecordsEachPrimitiveWithTheStateItUses)
 {

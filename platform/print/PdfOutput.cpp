@@ -1,0 +1,195 @@
+#include "PdfOutput.h"
+
+#include "Codec.h"
+#include "Printer.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Enough for any folder a person keeps; a folder that holds more is a fault, not a reason to loop on.
+constexpr int kMaxNumbersTried = 1000000;
+// Bytes of a stem, leaving room for the number and ".pdf" within every file system's 255.
+constexpr std::size_t kMaxStemBytes = 200;
+
+std::string Reason(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
+
+std::string Cp949Path(const fs::path& path)
+{
+    return Utf8ToCp949(path.string());
+}
+
+bool EndsWithSlash(const fs::path& path)
+{
+    const std::string& text = path.native();
+    return !text.empty() && text.back() == '/';
+}
+
+// Renames without replacing an existing file; errno EEXIST when one is there.
+bool RenameNoReplace(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a hard link fails on an existing name as well.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+[[noreturn]] void FailMove(const fs::path& temporary, const fs::path& to, int error)
+{
+    ::unlink(temporary.c_str());
+    throw EPrinter("Cannot write the printed file " + Cp949Path(to) + ": " + Reason(error));
+}
+
+// "name.pdf" becomes "name-2.pdf"; a name without ".pdf" gets the number at its end.
+fs::path Numbered(const fs::path& file, int number)
+{
+    std::string name = file.filename().string();
+    const std::string suffix = "-" + std::to_string(number);
+    const std::size_t length = name.size();
+    if (length > 4 && (name[length - 4] == '.') && (name[length - 3] | 0x20) == 'p' && (name[length - 2] | 0x20) == 'd'
+        && (name[length - 1] | 0x20) == 'f')
+        name.insert(length - 4, suffix);
+    else
+        name += suffix;
+    return file.parent_path() / name;
+}
+
+std::unique_ptr<PdfOutput>& OutputInForce()
+{
+    static std::unique_ptr<PdfOutput> output;
+    return output;
+}
+
+} // namespace
+
+PdfOutput::PdfOutput(const fs::path& target)
+{
+    std::error_code error;
+    isFolder_ = target.empty() || EndsWithSlash(target) || fs::is_directory(target, error);
+    target_ = fs::absolute(target.empty() ? fs::path(".") : target, error);
+    if (error)
+        target_ = target;
+    if (isFolder_)
+        target_ = target_.lexically_normal();
+}
+
+PdfOutput PdfOutput::FromEnvironment()
+{
+    const char* target = std::getenv("LEDGERLENS_PRINT_TO");
+    return PdfOutput(target && *target ? fs::path(target) : fs::path("./"));
+}
+
+fs::path PdfOutput::Folder() const
+{
+    if (!isFolder_)
+        return target_.parent_path();
+    // A normalised "dir/" keeps an empty last component; the folder is the same.
+    return target_.filename().empty() ? target_.parent_path() : target_;
+}
+
+fs::path PdfOutput::CreateTemporary() const
+{
+    return CreateExclusiveTemporary(Folder());
+}
+
+fs::path PdfOutput::Publish(const fs::path& temporary, std::string_view title)
+{
+    if (!isFolder_) {
+        ++jobsPublished_;
+        const fs::path to = jobsPublished_ == 1 ? target_ : Numbered(target_, jobsPublished_);
+        // The file named for this run is the user's to replace.
+        if (::rename(temporary.c_str(), to.c_str()) != 0)
+            FailMove(temporary, to, errno);
+        return to;
+    }
+    const std::string stem = FileStemFromTitle(title);
+    int& next = nextNumber_.try_emplace(stem, 1).first->second;
+    for (int tried = 0; tried < kMaxNumbersTried; ++tried, ++next) {
+        const fs::path to = Folder() / (stem + "-" + std::to_string(next) + ".pdf");
+        if (RenameNoReplace(temporary, to)) {
+            ++next;
+            return to;
+        }
+        if (errno != EEXIST)
+            FailMove(temporary, to, errno);
+    }
+    FailMove(temporary, Folder() / (stem + ".pdf"), EEXIST);
+}
+
+fs::path CreateExclusiveTemporary(const fs::path& folder)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string prefix = ".ledgerlens-print-" + std::to_string(::getpid()) + "-";
+    for (int tried = 0; tried < 1000; ++tried) {
+        const fs::path candidate = folder / (prefix + std::to_string(counter++) + ".part");
+        // 0666 less the user's umask: the finished file is an ordinary file of the user.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(errno));
+    }
+    throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(EEXIST));
+}
+
+std::string FileStemFromTitle(std::string_view title)
+{
+    const std::string utf8 = Cp949ToUtf8(title);
+    std::string stem;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (stem.empty() && (byte == '.' || byte == ' '))
+            continue;
+        if (byte < 0x20 || byte == 0x7F || std::strchr("/\\:*?\"<>|", c))
+            stem += '_';
+        else
+            stem += c;
+    }
+    if (stem.size() > kMaxStemBytes) {
+        std::size_t cut = kMaxStemBytes;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
+            --cut; // never inside a UTF-8 character
+        stem.resize(cut);
+    }
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    return stem.empty() ? "print" : stem;
+}
+
+PdfOutput& PdfOutputInForce()
+{
+    std::unique_ptr<PdfOutput>& output = OutputInForce();
+    if (!output)
+        output = std::make_unique<PdfOutput>(PdfOutput::FromEnvironment());
+    return *output;
+}
+
+void UsePdfOutput(const fs::path& target)
+{
+    PdfOutput next(target);
+    std::unique_ptr<PdfOutput>& output = OutputInForce();
+    if (output && output->Target() == next.Target() && output->IsFolder() == next.IsFolder())
+        return;
+    output = std::make_unique<PdfOutput>(std::move(next));
+}

@@ -1,0 +1,545 @@
+// Grid objects on the page: placement, header rows, data and total rows, caption rows, stacked, merged
+// and grouped headers, joined repeated values, memo, multi-line and picture cells.
+#include "ReportRenderer.h"
+
+#include "ReportRendererParts.h"
+#include "ZuLib.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace {
+
+constexpr char kGroupMark = '\x0E';
+constexpr char kLineMark = '\x0C';
+constexpr std::size_t kMaxCellParts = 101;
+constexpr std::size_t kMaxTextLines = 257;
+constexpr std::size_t kMaxGroupParts = 6;
+
+int DrawnColumns(const TStringGrid& grid)
+{
+    return std::clamp(grid.ColCount(), 0, ReportColumnSlots);
+}
+
+// Total rows: "<STL", "<TTL" or "<GTL", then the number of the column that holds the level's name
+// and ">". -1 for any other row.
+int NameColumn(std::string_view attr)
+{
+    const std::string_view head = attr.substr(0, 4);
+    if (head != "<STL" && head != "<TTL" && head != "<GTL")
+        return -1;
+    const std::string_view digits = attr.substr(4, attr.find('>', 4) == std::string_view::npos ? std::string_view::npos
+                                                                                               : attr.find('>', 4) - 4);
+    int column = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), column);
+    if (error != std::errc() || end == digits.data())
+        return error == std::errc::result_out_of_range ? ReportColumnSlots + 1 : 0;
+    return column;
+}
+
+// a * b / c rounded half away from zero, as the platform's MulDiv.
+int MulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = (c < 0 ? -c : c) / 2;
+    const long long rounded = ((product < 0) != (c < 0)) ? (product - (product < 0 ? half : -half)) / c
+                                                            : (product + (product < 0 ? -half : half)) / c;
+    return static_cast<int>(std::clamp<long long>(rounded, INT32_MIN, INT32_MAX));
+}
+
+std::string_view TrimRight(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+void ReportRenderer::FillBox(Canvas& canvas, int X, int Y, int W, int H)
+{
+    if (DrawEnabled)
+        canvas.FillRect(TRect{X, Y, X + W, Y + H});
+}
+
+void ReportRenderer::DrawVertLine(Canvas& canvas, int X, int Y, int length)
+{
+    if (!DrawEnabled)
+        return;
+    canvas.MoveTo(X, Y);
+    canvas.LineTo(X, Y + length);
+}
+
+void ReportRenderer::DrawHorzLine(Canvas& canvas, int X, int Y, int length)
+{
+    if (!DrawEnabled)
+        return;
+    canvas.MoveTo(X, Y);
+    canvas.LineTo(X + length, Y);
+}
+
+void ReportRenderer::DrawGraphicFit(Canvas& canvas, int X, int Y, int W, int H, const Picture& picture)
+{
+    const int pw = picture.Width();
+    const int ph = picture.Height();
+    if (picture.IsEmpty() || W <= 0 || H <= 0)
+        return;
+    int fw = 0;
+    int fh = 0;
+    if (static_cast<long long>(W) * ph >= static_cast<long long>(pw) * H) {
+        fh = H;
+        fw = MulDiv(pw, H, ph);
+    } else {
+        fw = W;
+        fh = MulDiv(ph, W, pw);
+    }
+    canvas.FillRect(TRect{X, Y, X + W, Y + H});
+    canvas.StretchDraw(TRect{X, Y, X + fw, Y + fh}, picture);
+}
+
+void ReportRenderer::DrawCellText(Canvas& canvas, int X, int Y, int W, int H, int code, std::string_view text)
+{
+    if (!DrawEnabled)
+        return;
+    const int ux = Ux();
+    const int uy = Uy();
+    canvas.Font.Color = CellTextColor;
+    const TColor savedBrush = canvas.Brush.Color;
+    std::string unshaded;
+    if (Contains(text, "<R>")) {
+        unshaded = ReplaceAllText(text, "<R>", "");
+        text = unshaded;
+        canvas.Brush.Color = CurFixedColor;
+        FillBox(canvas, X + ux, Y + ux, W - 2 * uy, H - 2 * ux);
+    }
+    const bool memo = Contains(text, "[ftMemo]");
+    if (memo || Contains(text, std::string_view(&kLineMark, 1))) {
+        // Lines one under the other from the top (memo) or as a block centred down the box; neither
+        // clipped nor aligned.
+        std::vector<std::string_view> lines;
+        SplitViews(text, memo ? '`' : kLineMark, kMaxTextLines, lines);
+        const int th = canvas.TextHeight("Y");
+        int y = memo ? Y + ux : Y + ux + (H - th * static_cast<int>(lines.size())) / 2;
+        for (std::size_t k = memo ? 1 : 0; k < lines.size(); ++k) {
+            canvas.TextOut(X + 2 * ux, y, TrimRight(lines[k]));
+            y += th;
+        }
+    } else {
+        const int th = canvas.TextHeight("Y");
+        const int tw = canvas.TextWidth(text);
+        int x = X + 2 * ux;
+        if (code == 2 || code == 12)
+            x = X + (W - tw) / 2;
+        else if (code == 3 || code == 13)
+            x = X + W - tw - 4 * ux;
+        canvas.TextOut(x, Y + (H - th) / 2, text);
+    }
+    canvas.Brush.Color = savedBrush;
+}
+
+int ReportRenderer::RowRightEdge(const TStringGrid& grid, int x0) const
+{
+    const int ux = Ux();
+    long long x = x0;
+    for (int c = 0; c < DrawnColumns(grid); ++c) {
+        const int w = ReportLength(grid.ColWidths(c)) * ux;
+        if (w > 0)
+            x += w - ux;
+    }
+    return static_cast<int>(std::clamp<long long>(x, INT32_MIN, INT32_MAX));
+}
+
+int ReportRenderer::RowPrinterWidthFrom(int object) const
+{
+    const int ux = Ux();
+    const auto tableWidth = [&](const TStringGrid& grid) {
+        long long w = 0;
+        for (int c = 0; c < DrawnColumns(grid); ++c)
+            w += std::max(0, ReportLength(grid.ColWidths(c)) * ux);
+        return w;
+    };
+    // The grid and the grids that stand beside it, as the page geometry counted them.
+    long long width = tableWidth(*report_.Objects[object].Grid);
+    for (int j = object + 1; j < report_.ObjectCount(); ++j) {
+        const ReportObject& next = report_.Objects[j];
+        if (next.Kind != ReportObjectKind::Grid || !next.Grid)
+            continue;
+        if (next.Position <= 0)
+            break;
+        width += static_cast<long long>(ReportLength(next.Position)) * ux + tableWidth(*next.Grid);
+    }
+    return static_cast<int>(std::min<long long>(width, INT32_MAX));
+}
+
+void ReportRenderer::PlaceGrid(const TStringGrid&, bool, int& y, int& x0)
+{
+    const int i = CurObject;
+    if (placements_.size() < report_.Objects.size())
+        placements_.resize(report_.Objects.size());
+    GridPlacement& place = placements_[i];
+    if (RenderMode == 0) {
+        // Beside the previous grid only when that grid began on this page; otherwise the table starts
+        // at the left margin, or centred when its row of grids is wider than the space between.
+        const int position = report_.Objects[i].Position;
+        place.Beside = position > 0 && prevObjectTopPage_ == PageCount;
+        if (place.Beside) {
+            place.X0 = PrevObjectRight + ReportLength(position) * Ux();
+        } else {
+            const long long centred = (static_cast<long long>(PageWidth) - RowPrinterWidthFrom(i)) / 2;
+            place.X0 = static_cast<int>(std::min<long long>(std::max<long long>(2, centred), LeftMargin));
+        }
+    }
+    besideApplied_ = place.Beside && (RenderMode == 0 || i != pageFirstObject_);
+    if (besideApplied_)
+        y = PrevObjectTop;
+    x0 = place.X0;
+    PrevObjectTop = y;
+    prevObjectTopPage_ = PageCount;
+}
+
+bool ReportRenderer::NextVisibleRowStartsPage(const TStringGrid& grid, int r, int yAfter) const
+{
+    for (int next = r + 1; next < grid.RowCount(); ++next) {
+        const int height = grid.RowHeights(next);
+        if (height <= 0)
+            continue;
+        if (RenderMode != 0)
+            return IsPageStart(PageCount, CurObject, next);
+        return yAfter + ReportLength(height) * Uy() >= PageHeight - FooterHeight + 8 * Uy();
+    }
+    return false;
+}
+
+void ReportRenderer::DrawCaptionRow(const TStringGrid& grid, int r, int x0, int& y, int h)
+{
+    Canvas& canvas = *gridCanvas_;
+    const int ux = Ux();
+    const int uy = Uy();
+    const std::string_view attr = RowAttr(r);
+    canvas.Brush.Color = clWhite;
+    CellTextColor = CurTextColor;
+    std::string text = ReplaceAllText(attr, "<CLEAR&TOPLINE>", "");
+    text = ReplaceAllText(text, "<CLEAR&BOTTOMLINE>", "");
+    text = ReplaceAllText(text, "<CLEAR>", "");
+    DrawCellText(canvas, x0, y, PageWidth, h, 1, text);
+    y += h - uy;
+    int ruleY = 0;
+    if (Contains(attr, "<CLEAR&TOPLINE>"))
+        ruleY = y - h + 2 * uy;
+    else if (Contains(attr, "<CLEAR&BOTTOMLINE>"))
+        ruleY = y;
+    else
+        return;
+    // One rule per visible column, along the table's columns.
+    int x = x0;
+    for (int c = 0; c < DrawnColumns(grid); ++c) {
+        const int w = ReportLength(grid.ColWidths(c)) * ux;
+        if (w <= 0)
+            continue;
+        DrawHorzLine(canvas, x, ruleY, w + ux);
+        x += w - ux;
+    }
+}
+
+int ReportRenderer::DrawGridRowCells(const TStringGrid& grid, int r, int x0, int y, int h, bool nextRowStartsPage)
+{
+    Canvas& canvas = *gridCanvas_;
+    const int ux = Ux();
+    const int uy = Uy();
+    const int columns = DrawnColumns(grid);
+    const bool fixed = r < grid.FixedRows();
+    const bool lastRow = r == grid.RowCount() - 1;
+    const std::string_view attr = RowAttr(r);
+    const int nameCol = NameColumn(attr);
+    const TFont& textFont = fixed ? CurHeaderFont : grid.Font();
+    const auto width = [&](int c) { return ReportLength(grid.ColWidths(c)) * ux; };
+
+    TColor rowBrush = fixed ? grid.FixedColor() : clWhite;
+    CellTextColor = fixed ? CurHeaderFont.Color : CurTextColor;
+    if (Contains(attr, "<R>"))
+        rowBrush = grid.FixedColor();
+    if (!fixed && pageFirstDataRow_ < 0)
+        pageFirstDataRow_ = r;
+
+    int lastVisible = -1;
+    for (int c = 0; c < columns; ++c)
+        if (width(c) > 0)
+            lastVisible = c;
+
+    // Repeated values: a cell joins a neighbour row when its column allows it and every column to its
+    // left that joins too agrees between the two rows.
+    const auto leftColumnsAgree = [&](int c, int rowA, int rowB) {
+        for (int k = 0; k < c; ++k) {
+            const int kind = CurCellClears[k];
+            const std::string_view a = grid.Cells(k, rowA);
+            const std::string_view b = grid.Cells(k, rowB);
+            if (kind == 1 && a != b)
+                return false;
+            if (kind == 2 && a != b && !b.empty())
+                return false;
+        }
+        return true;
+    };
+    const auto joins = [&](int c, int upper, int lower) {
+        const int kind = CurCellClears[c];
+        if (kind <= 0)
+            return false;
+        const std::string_view lowerText = grid.Cells(c, lower);
+        return (lowerText == grid.Cells(c, upper) || (kind == 2 && lowerText.empty())) && leftColumnsAgree(c, upper, lower);
+    };
+    const bool grandTotal = attr.substr(0, 4) == "<GTL";
+    const bool mayJoinAbove = !fixed && !grandTotal && r > grid.FixedRows() && pageFirstDataRow_ < r;
+    const bool mayJoinBelow = !fixed && !lastRow && !nextRowStartsPage && RowAttr(r + 1).substr(0, 4) != "<GTL";
+
+    int x = x0;
+    int drawnCells = 0;
+    int mergedWidth = 0;
+    for (int c = 0; c < columns; ++c) {
+        const std::string_view text = grid.Cells(c, r);
+        TColor brush = rowBrush;
+        groupParts_.clear();
+        if (!fixed && CurColColors[c] > 0)
+            brush = CurColColors[c];
+        else
+            SplitViews(text, kGroupMark, kMaxGroupParts, groupParts_);
+        const std::size_t groupCount = std::max<std::size_t>(1, groupParts_.size());
+        const int w = width(c);
+        if (w <= 0)
+            continue;
+        const int code = CurCellAligns[c];
+        const int rightX = c < lastVisible ? x + w - ux : x + w;
+        if (code < 0) {
+            DrawVertLine(canvas, x + ux, y, h);
+            DrawVertLine(canvas, x + w - ux, y, h);
+            x += w - ux;
+            continue;
+        }
+        if (code >= 10)
+            brush = grid.FixedColor();
+        ++drawnCells;
+        canvas.Brush.Color = brush;
+
+        if (Contains(text, std::string_view(&kLineMark, 1))) {
+            lineParts_.assign(1, text);
+        } else {
+            SplitViews(text, '`', kMaxCellParts, lineParts_);
+            if (lineParts_.front() == "[ftMemo]")
+                lineParts_.assign(1, text);
+        }
+        const std::string_view firstText = lineParts_.front();
+        const bool picture = !fixed && firstText == "[ftGraphic]";
+        const Picture* rowPicture =
+            r < static_cast<int>(pictures_.size()) && !pictures_[r].IsEmpty() ? &pictures_[r] : nullptr;
+        const int textCode = fixed && CurCenterHeader == 1 ? 2 : code;
+        // A box's content: the row's picture (no text either way) or the text.
+        const auto content = [&](int boxY, int boxH, std::string_view boxText) {
+            if (picture) {
+                if (DrawEnabled && rowPicture)
+                    DrawGraphicFit(canvas, x + ux, boxY + 2 * ux, w - 2 * ux, boxH - 3 * ux, *rowPicture);
+            } else {
+                canvas.Font = textFont;
+                DrawCellText(canvas, x, boxY, w, boxH, textCode, boxText);
+            }
+        };
+
+        const bool groupHeader = fixed && groupCount >= 2;
+        bool stacked = false;
+        if (!groupHeader) {
+            if (fixed)
+                stacked = CurLinesType == 3 || (CurLinesType != 2 && CurCellLines[c] > 1);
+            else
+                stacked = CurLinesType != 1 && CurCellLines[c] > 1;
+        }
+
+        if (groupHeader) {
+            // The run of group header cells to the left, visible columns only.
+            int runWidth = 0;
+            for (int k = c - 1; k >= 0; --k) {
+                const int wk = width(k);
+                if (wk <= 0)
+                    continue;
+                if (!Contains(grid.Cells(k, r), std::string_view(&kGroupMark, 1)))
+                    break;
+                runWidth += wk - ux;
+            }
+            const int half = h / 2;
+            FillBox(canvas, x - runWidth, y, w + runWidth, half);
+            DrawHorzLine(canvas, x - runWidth, y, w + runWidth);
+            DrawHorzLine(canvas, x - runWidth, y + half - uy, w + runWidth);
+            DrawVertLine(canvas, x - runWidth, y, half);
+            DrawVertLine(canvas, rightX, y, half);
+            canvas.Font = CurHeaderFont;
+            DrawCellText(canvas, x - runWidth, y, w + runWidth, half, 2, groupParts_[0]);
+            const int y2 = y + half - uy;
+            canvas.Brush.Color = brush;
+            FillBox(canvas, x, y2, w, half);
+            DrawHorzLine(canvas, x - 2, y2, w);
+            DrawHorzLine(canvas, x, y + h - uy, w);
+            DrawVertLine(canvas, x, y2, half);
+            DrawVertLine(canvas, rightX, y2, half);
+            DrawCellText(canvas, x, y2, w, half, 2, groupParts_[1]);
+        } else if (!stacked) {
+            const bool joinAbove = mayJoinAbove && joins(c, r - 1, r);
+            const bool joinBelow = mayJoinBelow && joins(c, r, r + 1);
+            if (fixed) {
+                FillBox(canvas, x, y, w, h);
+                DrawHorzLine(canvas, x, y, w);
+                DrawHorzLine(canvas, x, y + h - uy, w);
+                DrawVertLine(canvas, x, y, h);
+                DrawVertLine(canvas, rightX, y, h);
+            } else {
+                FillBox(canvas, x + ux, y + uy, w, h);
+                if (TopRuleNeeded)
+                    DrawHorzLine(canvas, x, y, w);
+                if (!joinBelow)
+                    DrawHorzLine(canvas, x, y + h - uy, w);
+                if (drawnCells == 1)
+                    DrawVertLine(canvas, x, y, h);
+                if (nameCol < 0 || c != nameCol - 1)
+                    DrawVertLine(canvas, rightX, y, h);
+            }
+            if (!joinAbove && groupCount < 2)
+                content(y, h, firstText);
+        } else {
+            // Stacked lines; each keeps more than two rules' height, so the count is held by the box.
+            long long lines = fixed && CurLinesType == 3 ? static_cast<long long>(lineParts_.size()) : CurCellLines[c];
+            lines = std::clamp<long long>(lines, 1, std::max(1, h / (2 * uy + 1)));
+            const int n = static_cast<int>(lines);
+            int y1 = y;
+            int lh = h / n;
+            const int owner = CurCellMerges[c];
+            // A member whose owner is left of it, hidden or outside the grid would lose its text.
+            const bool member = fixed && owner >= 0 && owner != c && owner > c && owner < columns && width(owner) > 0;
+            for (int k = 0; k < n; ++k) {
+                const std::string_view lineText = k < static_cast<int>(lineParts_.size()) ? lineParts_[k] : std::string_view();
+                canvas.Brush.Color = brush;
+                if (k == 0 && member) {
+                    FillBox(canvas, x + ux, y1, w, lh - 2 * uy);
+                    DrawHorzLine(canvas, x, y1, w);
+                    if (drawnCells == 1)
+                        DrawVertLine(canvas, x, y1, lh);
+                    mergedWidth += w;
+                    DrawHorzLine(canvas, x, y1 + lh - uy, w);
+                } else if (k == 0 && fixed && owner == c) {
+                    FillBox(canvas, x, y1, w, lh);
+                    if (mergedWidth == 0)
+                        DrawVertLine(canvas, x, y1, lh);
+                    DrawHorzLine(canvas, x, y1, w);
+                    DrawHorzLine(canvas, x, y1 + lh - uy, w);
+                    DrawVertLine(canvas, rightX, y, lh);
+                    canvas.Font = textFont;
+                    DrawCellText(canvas, x - mergedWidth, y1, w + mergedWidth, lh, textCode, lineText);
+                    mergedWidth = 0;
+                } else {
+                    if (k == n - 1)
+                        lh = y + h - y1;
+                    FillBox(canvas, x, y1, w, lh);
+                    DrawHorzLine(canvas, x, y1, w);
+                    DrawHorzLine(canvas, x, y1 + lh - uy, w);
+                    DrawVertLine(canvas, x, y1, lh);
+                    DrawVertLine(canvas, rightX, y1, lh);
+                    content(y1, lh, lineText);
+                }
+                y1 += lh - 2 * uy;
+            }
+        }
+        canvas.Brush.Color = rowBrush;
+        if (lastRow)
+            DrawHorzLine(canvas, x, y + h + uy, w + ux);
+        x += w - ux;
+    }
+    return x;
+}
+
+int ReportRenderer::DrawGridObject(const TStringGrid& grid, int FirstRow, bool HeaderMode, Canvas& canvas, int y)
+{
+    const int uy = Uy();
+    Canvas* const outerCanvas = std::exchange(gridCanvas_, &canvas);
+    CellTextColor = CurTextColor;
+    const TFont savedFont = canvas.Font;
+    canvas.Font = FirstRow < grid.FixedRows() ? CurHeaderFont : grid.Font();
+    const TColor savedPen = canvas.Pen.Color;
+    canvas.Brush.Color = clWhite;
+    canvas.Pen.Color = clBlack;
+
+    const bool knownObject = CurObject >= 0 && CurObject < report_.ObjectCount();
+    int x0 = LeftMargin;
+    if (HeaderMode) {
+        if (knownObject && CurObject < static_cast<int>(placements_.size()))
+            x0 = placements_[CurObject].X0;
+    } else if (knownObject) {
+        PlaceGrid(grid, HeaderMode, y, x0);
+        pageFirstDataRow_ = -1;
+    }
+
+    const int limit = PageHeight - FooterHeight + 8 * uy;
+    const int rowRight = RowRightEdge(grid, x0);
+    const int last = HeaderMode ? std::min(FirstRow, grid.RowCount() - 1) : grid.RowCount() - 1;
+    bool placedAny = false;
+    for (int r = std::max(FirstRow, 0); r <= last; ++r) {
+        if (!HeaderMode)
+            CurRow = r;
+        else
+            canvas.Font = CurHeaderFont;
+        const int height = grid.RowHeights(r);
+        if (height <= 0)
+            continue;
+        const int h = ReportLength(height) * uy;
+        if (!HeaderMode && RenderMode != 0) {
+            if (IsPageStart(PageCount, CurObject, r)) {
+                canvas.Font = r < grid.FixedRows() ? CurHeaderFont : grid.Font();
+                StartReportPage(true);
+                break; // the page has ended: nothing further of this grid is on it
+            }
+        } else if (!HeaderMode && y + h >= limit) {
+            canvas.Font = r < grid.FixedRows() ? CurHeaderFont : grid.Font();
+            StartReportPage(true);
+            TopRuleNeeded = true;
+            canvas.Font = grid.Font();
+            y = CurY + 20 * uy;
+            pageFirstDataRow_ = -1;
+            if (!placedAny) {
+                PrevObjectTop = y;
+                prevObjectTopPage_ = PageCount;
+            }
+            // The new page shows the fixed rows already: go on with the first data row.
+            if (r < grid.FixedRows() && FixedRowsRepeated()) {
+                r = grid.FixedRows() - 1;
+                continue;
+            }
+        }
+        placedAny = true;
+        canvas.Font = grid.Font();
+        const std::string_view attr = RowAttr(r);
+        const bool caption = !Contains(attr, "<R>") && Contains(attr, "<CLEAR");
+        if (!DrawEnabled) {
+            // Measuring: the cells would draw nothing and leave only the row's right end behind.
+            if (!caption) {
+                if (!HeaderMode)
+                    PrevObjectRight = rowRight;
+                TopRuleNeeded = false;
+            }
+            y += h - uy;
+            continue;
+        }
+        if (caption) {
+            DrawCaptionRow(grid, r, x0, y, h);
+            continue;
+        }
+        const bool nextStartsPage = !HeaderMode && r >= grid.FixedRows() && NextVisibleRowStartsPage(grid, r, y + h - uy);
+        const int right = DrawGridRowCells(grid, r, x0, y, h, nextStartsPage);
+        if (!HeaderMode)
+            PrevObjectRight = right;
+        TopRuleNeeded = false;
+        y += h - uy;
+    }
+
+    canvas.Brush.Color = clWhite;
+    canvas.Pen.Color = savedPen;
+    canvas.Font = savedFont;
+    gridCanvas_ = outerCanvas;
+    return y;
+}

@@ -1,0 +1,163 @@
+// The frame of every page: title block at the top, footer at the bottom.
+#include "ReportRenderer.h"
+
+#include "Codec.h"
+#include "ReportRendererParts.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+constexpr char kMakerText[] = "www.ledgerlens.example";
+
+// Qt's long time format ends with the time zone ("t"), which the footer never showed.
+std::string WithoutTimeZone(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (const QChar ch : format) {
+        if (ch == u'\'')
+            quoted = !quoted;
+        if (!quoted && ch == u't')
+            continue;
+        out += ch;
+    }
+    return out.trimmed().toStdString();
+}
+
+ReportDateTime LocalNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+} // namespace
+
+ReportFrame DefaultReportFrame()
+{
+    ReportFrame frame;
+    frame.TitleFont.Name = Utf8ToCp949("궁서체");
+    frame.TitleFont.Size = 14;
+    frame.TitleFont.Bold = true;
+    frame.SubTitleFont.Name = Utf8ToCp949("굴림체");
+    frame.SubTitleFont.Size = 10;
+    frame.Now = LocalNow;
+    const QLocale locale = QLocale::system();
+    frame.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
+    frame.LongTimeFormat = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    return frame;
+}
+
+std::string FooterDateTimeText(const ReportDateTime& when, const std::string& shortDateFormat,
+                               const std::string& longTimeFormat)
+{
+    const QLocale locale = QLocale::system();
+    const QDate date(when.Year, when.Month, when.Day);
+    const QTime time(when.Hour, when.Minute, when.Second);
+    QString text = locale.toString(date, QString::fromStdString(shortDateFormat));
+    if (when.Hour != 0 || when.Minute != 0 || when.Second != 0)
+        text += u' ' + locale.toString(time, QString::fromStdString(longTimeFormat));
+    return FromQString(text);
+}
+
+void ReportRenderer::StartReportPage(bool EndPrevious)
+{
+    Canvas& canvas = *PageCanvas;
+    const TFont saved = canvas.Font;
+    PageFull = false;
+    if (EndPrevious) {
+        EndReportPage();
+        if (RenderMode != 0)
+            return; // one page is being drawn, and it has ended
+    }
+    AddPageStart(CurObject, CurRow);
+
+    canvas.Font = saved;
+    canvas.Brush.Color = clWhite;
+    const auto& titles = report_.Titles;
+
+    // The title, centred over the whole page; an empty one still takes its line.
+    canvas.Font = frame_.TitleFont;
+    const int titleHeight = canvas.TextHeight("Y");
+    int y = static_cast<int>(std::trunc(titleHeight * 0.2)) + static_cast<int>(std::trunc(20 * CurRatioY));
+    const std::string_view title = titles.empty() ? std::string_view() : std::string_view(titles[0]);
+    if (DrawEnabled)
+        canvas.TextOut((PageWidth - canvas.TextWidth(title)) / 2, y, title);
+    y += titleHeight;
+
+    int subTitleHeight = 0;
+    if (titles.size() >= 2) {
+        canvas.Font = frame_.SubTitleFont;
+        subTitleHeight = canvas.TextHeight("Y");
+        y += subTitleHeight / 10;
+        if (DrawEnabled)
+            canvas.TextOut((PageWidth - canvas.TextWidth(titles[1])) / 2, y, titles[1]);
+        y += subTitleHeight;
+    }
+    // Further title lines on the first page only, at the left margin.
+    if (PageCount == 0) {
+        for (std::size_t k = 2; k < titles.size(); ++k) {
+            canvas.Font = frame_.SubTitleFont;
+            y += subTitleHeight / 10;
+            if (DrawEnabled)
+                canvas.TextOut(LeftMargin, y, titles[k]);
+            y += subTitleHeight;
+        }
+    }
+    CurY = static_cast<int>(std::trunc(y * 0.9));
+    if (PageCount != 0)
+        CurY += titles.size() >= 2 ? subTitleHeight : titleHeight;
+
+    canvas.Font = saved;
+    canvas.Brush.Color = clWhite;
+    canvas.Pen.Color = clBlack;
+
+    // A page that continues a grid shows its fixed rows again, once each, without a page test.
+    if (FixedRowsRepeated() && CurObject >= 0 && CurObject < report_.ObjectCount()) {
+        const ReportObject& object = report_.Objects[CurObject];
+        if (object.Kind == ReportObjectKind::Grid && object.Grid) {
+            int rowY = CurY;
+            for (int r = 0; r < object.Grid->FixedRows(); ++r)
+                rowY = DrawGridObject(*object.Grid, r, true, canvas, rowY);
+            CurY = static_cast<int>(std::trunc(rowY - 4 * CurRatioY));
+        }
+    }
+}
+
+void ReportRenderer::EndReportPage()
+{
+    Canvas& canvas = *PageCanvas;
+    PageFull = true;
+    ++PageCount;
+    int y = static_cast<int>(std::trunc(5 * CurRatioY)) + PageHeight - FooterHeight;
+    const int w = PageWidth;
+    canvas.Brush.Color = clWhite;
+    canvas.Font = FooterFont(frame_);
+    if (DrawEnabled) {
+        canvas.MoveTo(LeftMargin, y);
+        canvas.LineTo(w - LeftMargin, y);
+    }
+    y += static_cast<int>(std::trunc(3 * CurRatioY));
+    if (DrawEnabled) {
+        const ReportDateTime now = frame_.Now ? frame_.Now() : ReportDateTime{};
+        canvas.TextOut(LeftMargin, y, FooterDateTimeText(now, frame_.ShortDateFormat, frame_.LongTimeFormat));
+        const std::string pageText = "PAGE : " + std::to_string(PageCount);
+        canvas.TextOut((w - canvas.TextWidth(pageText)) / 2, y, pageText);
+        const int right = w - LeftMargin;
+        if (!frame_.Logo.IsEmpty()) {
+            const int left = static_cast<int>(std::trunc(right - frame_.LogoWidth * CurRatioX));
+            const int bottom = y + static_cast<int>(std::trunc(frame_.LogoHeight * CurRatioY));
+            canvas.StretchDraw(TRect{left, y, right, bottom}, frame_.Logo);
+        } else {
+            canvas.TextOut(right - canvas.TextWidth(kMakerText), y, kMakerText);
+        }
+    }
+    if (RenderMode == 0 && PageCounted)
+        PageCounted(PageCount);
+    DrawEnabled = false;
+}

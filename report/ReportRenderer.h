@@ -1,0 +1,232 @@
+#pragma once
+// Pagination and page drawing of a report: the page geometry, the page table, the page frame (titles
+// and footer), and the grid and list renderers. One drawing code measures and draws: the primitives
+// draw only while DrawEnabled is on, so the pagination pass runs the very code that renders a page.
+//
+// Lengths are printer pixels: a screen length (grid files count 96 to the inch) times CurRatioX across
+// or CurRatioY down, truncated. The renderer reads a Report and never changes it; the report window
+// holds both and shows what they give.
+//
+// Typical use:
+//     ReportRenderer renderer(report, printer, probe, pictures);
+//     renderer.BuildPages();                       // page table; page 1 recorded
+//     Recording first = *renderer.TakePageMetafile();
+//     renderer.RenderMode = 4;
+//     renderer.RenderPage(2);                      // page 3 into a new recording
+//     Recording third = *renderer.TakePageMetafile();
+// Printing sets RenderMode 3, begins the printer's job and calls RenderPage for each page (with
+// NewPage between them): it then draws on the printer's canvas.
+#include "Canvas.h"
+#include "Picture.h"
+#include "Printer.h"
+#include "Recording.h"
+#include "ReportModel.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where a page starts: the report object and its row (grid) or line (list); the first page's entry
+// is (1, -1, -1).
+struct TPageStart {
+    std::int32_t RecordRow = 1;
+    std::int32_t ObjectIndex = -1;
+    std::int32_t RowIndex = -1;
+
+    bool operator==(const TPageStart&) const = default;
+};
+
+struct ReportDateTime {
+    int Year = 2000;
+    int Month = 1;
+    int Day = 1;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+};
+
+// What the page frame takes from the report window: the fonts of its hidden title labels, the logo
+// and its size on the window, and the clock and formats of the footer's date and time.
+struct ReportFrame {
+    TFont TitleFont;    // "궁서체", bold, height -19 (14 points)
+    TFont SubTitleFont; // "굴림체", height -13 (10 points); the footer writes in it at 10 points, no style
+    Picture Logo;       // empty: the maker's text stands in its place
+    int LogoWidth = 115; // screen pixels
+    int LogoHeight = 24;
+    std::function<ReportDateTime()> Now; // the local time
+    // Patterns as Qt's QDateTime::toString reads them (yyyy, MM, dd, HH, hh, mm, ss, AP, ...).
+    std::string ShortDateFormat;
+    std::string LongTimeFormat;
+};
+
+// The frame as designed, with the system locale's short date and long time formats and the local clock.
+ReportFrame DefaultReportFrame();
+
+// "2002-05-31 14:03:09": the date in the short date format, then, unless the time of day is exactly
+// 0:00:00, a blank and the time in the long time format. Code page 949.
+std::string FooterDateTimeText(const ReportDateTime& when, const std::string& shortDateFormat,
+                               const std::string& longTimeFormat);
+
+class ReportRenderer {
+public:
+    // report, printer and the pictures' owner outlive the renderer. pictures[r] is grid row r's
+    // picture for "[ftGraphic]" cells (the same list for every grid object).
+    ReportRenderer(const Report& report, Printer& printer, const PrinterProbe& probe,
+                   std::vector<Picture> pictures = {}, ReportFrame frame = DefaultReportFrame());
+    ~ReportRenderer();
+    ReportRenderer(const ReportRenderer&) = delete;
+    ReportRenderer& operator=(const ReportRenderer&) = delete;
+
+    // --- Pagination and pages -------------------------------------------------------------------
+    // The pagination pass: geometry, the page table, page 1 recorded into the page metafile, the
+    // others only measured. Afterwards PageCount = PageTable.size() = ToPage.
+    void BuildPages();
+    // Report width (screen pixels), orientation, page size, enlargement, left margin, footer height.
+    int SetupPageGeometry();
+    // Draws page PageNo (0-based) in the RenderMode the caller set: 2 and 4 into a new page
+    // metafile (TakePageMetafile), 3 on the printer's canvas inside the job the caller began.
+    // A PageNo outside the page table draws nothing.
+    void RenderPage(int PageNo);
+    // The page recorded by BuildPages (page 1) or by RenderPage in modes 2 and 4; empty afterwards.
+    std::optional<Recording> TakePageMetafile();
+    // The number of pages (the page table's size).
+    int PageTotal() const { return static_cast<int>(PageTable.size()); }
+
+    // While paginating only: entry PageCount := (1, ObjectIndex, RowIndex).
+    void AddPageStart(int ObjectIndex, int RowIndex);
+    // Not while paginating: some entry after PageNo starts at this object and row.
+    bool IsPageStart(int PageNo, int ObjectIndex, int RowIndex) const;
+    // Makes grid object i's settings current.
+    void LoadObjectAttributes(int i);
+
+    // --- Page frame ----------------------------------------------------------------------------
+    // Begins a page (title block, repeated fixed rows); ends the page being drawn first when
+    // EndPrevious, and then, unless paginating, starts none.
+    void StartReportPage(bool EndPrevious);
+    // The footer (rule, date and time, "PAGE : n", logo), counts the page and turns drawing off.
+    void EndReportPage();
+
+    // --- Grid objects --------------------------------------------------------------------------
+    // Draws (or measures) grid rows from FirstRow on from y, breaking pages; in header mode fixed row
+    // FirstRow alone at y, without a page test. Returns y below the last row.
+    int DrawGridObject(const TStringGrid& grid, int FirstRow, bool HeaderMode, Canvas& canvas, int y);
+    // One cell's text in the box by the alignment code; memo and #12 blocks as lines.
+    void DrawCellText(Canvas& canvas, int X, int Y, int W, int H, int code, std::string_view text);
+    // The picture as large as fits with its shape kept, at the box's top-left corner, over the box
+    // filled with the brush. Draws whatever DrawEnabled says; callers test it.
+    void DrawGraphicFit(Canvas& canvas, int X, int Y, int W, int H, const Picture& picture);
+    // Primitives, only while DrawEnabled: a fill (right and bottom edges excluded) and lines without
+    // their end point, in the canvas pen.
+    void FillBox(Canvas& canvas, int X, int Y, int W, int H);
+    void DrawVertLine(Canvas& canvas, int X, int Y, int length);
+    void DrawHorzLine(Canvas& canvas, int X, int Y, int length);
+
+    // --- List objects --------------------------------------------------------------------------
+    // Draws (or measures) list lines from FirstLine on from y, breaking pages. A null list: y.
+    int DrawListObject(const ReportList* list, int FirstLine, Canvas& canvas, int y);
+    // One list line with its markers; returns its height in the canvas font after the markers.
+    int DrawListLine(Canvas& canvas, int x, int y, int width, std::string_view text);
+
+    // --- State shared with the report window, preview, printing and merge mode ------------------
+    int RenderMode = 0; // 0 paginating, 2 preview page, 3 printer's canvas, 4 page metafile
+    bool DrawEnabled = true;
+    bool PageFull = false;
+    int PageCount = 0;
+    std::vector<TPageStart> PageTable;
+    int CurObject = -1;
+    int CurRow = -1;
+    std::string CurKind; // "GRID" or "LIST"
+    Canvas* PageCanvas = nullptr;
+
+    int ReportWidth = 0; // screen pixels
+    int PageWidthBase = 0;
+    int PageHeightBase = 0;
+    int PageWidth = 0;
+    int PageHeight = 0;
+    int LeftMarginBase = 0;
+    int LeftMargin = 0;
+    int FooterHeightBase = 0;
+    int FooterHeight = 0;
+    int CurY = 0;
+    bool PageEnlarged = false;
+    double RatioX = 12.0;
+    double RatioY = 12.0;
+    double CurRatioX = 12.0;
+    double CurRatioY = 12.0;
+    int FromPage = 1;
+    int ToPage = 1;
+    int PageIndex = 0;
+
+    // The current grid object's settings (LoadObjectAttributes).
+    int CurLinesType = 0;
+    int CurCenterHeader = 0;
+    TFont CurHeaderFont;
+    TColor CurFixedColor = clBtnFace;
+    TColor CurTextColor = clBlack;
+    ColumnValues CurCellLines{};
+    ColumnValues CurCellAligns{};
+    ColumnValues CurCellMerges{};
+    ColumnValues CurCellClears{};
+    ColumnValues CurColColors{};
+    std::span<const std::string> CurRowAttrs; // rows beyond its end have an empty attribute
+
+    TColor CellTextColor = clBlack;
+    bool TopRuleNeeded = true;
+    int PrevObjectTop = 0;
+    int PrevObjectRight = 0;
+
+    // Told the number of pages ended so far after every page end while paginating.
+    std::function<void(int pages)> PageCounted;
+
+    const Report& ReportData() const { return report_; }
+    const ReportFrame& Frame() const { return frame_; }
+
+private:
+    class PrinterMetrics;
+    struct GridPlacement {
+        bool Beside = false; // drawn beside the previous grid, from its top
+        int X0 = 0;          // left edge of the table, printer pixels
+    };
+
+    // The objects from object o (row r) to the last, or until the page has ended when rendering.
+    int DrawObjects(int o, int r, int y, bool renderingPage);
+    std::unique_ptr<Canvas> NewPageCanvas();
+    void FinishPageCanvas();
+    std::string_view RowAttr(int r) const;
+    // The page just begun repeats the current grid's fixed rows at its top.
+    bool FixedRowsRepeated() const;
+    int Ux() const;
+    int Uy() const;
+    // Grid pieces (ReportGridRenderer.cpp).
+    void PlaceGrid(const TStringGrid& grid, bool headerMode, int& y, int& x0);
+    void DrawCaptionRow(const TStringGrid& grid, int r, int x0, int& y, int h);
+    // The cells of row r; returns x where the row ended.
+    int DrawGridRowCells(const TStringGrid& grid, int r, int x0, int y, int h, bool nextRowStartsPage);
+    bool NextVisibleRowStartsPage(const TStringGrid& grid, int r, int yAfter) const;
+    int RowRightEdge(const TStringGrid& grid, int x0) const;
+    int RowPrinterWidthFrom(int object) const;
+    // The list font after the markers of lines [0, line) of the list, as pagination left it.
+    TFont ListFontAt(const ReportList& list, int line, const TFont& start) const;
+
+    const Report& report_;
+    Printer& printer_;
+    PrinterProbe probe_;
+    std::vector<Picture> pictures_;
+    ReportFrame frame_;
+    std::unique_ptr<PrinterMetrics> metrics_;
+    std::unique_ptr<Canvas> pageRecorder_; // the page metafile's canvas while a page records
+    std::optional<Recording> pageMetafile_;
+    std::vector<GridPlacement> placements_; // per object, decided while paginating
+    int prevObjectTopPage_ = -1;            // page on which the last grid object began
+    int pageFirstDataRow_ = -1;             // first data row drawn on this page of the current grid
+    int pageFirstObject_ = -1;              // object a rendered page starts with
+    bool besideApplied_ = false;            // the grid being drawn stands beside the previous one
+    Canvas* gridCanvas_ = nullptr;          // the canvas DrawGridObject draws on
+    std::vector<std::string_view> groupParts_; // a cell's parts, reused from cell to cell
+    std::vector<std::string_view> lineParts_;
+};

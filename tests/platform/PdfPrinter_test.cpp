@@ -1,0 +1,241 @@
+#include "PdfPrinter.h"
+
+#include "PdfOutput.h"
+#include "PdfTools.h"
+#include "QtTestApplication.h"
+#include "TempFolder.h"
+
+#include <QGuiApplication>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QGuiApplication>);
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class PdfPrinterTest : public testing::Test {
+protected:
+    ~PdfPrinterTest() override { fs::remove_all(folder_); }
+
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A job of the given pages, each with its text near the top-left corner.
+    static void PrintJob(Printer& printer, const std::string& title, const std::vector<std::string>& pages)
+    {
+        printer.SetTitle(title);
+        printer.BeginDoc();
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                printer.NewPage();
+            printer.Canvas().Font.Size = 14;
+            printer.Canvas().TextOut(300, 300, pages[i]);
+        }
+        printer.EndDoc();
+    }
+
+    fs::path folder_ = MakeTempFolder("pdf-printer");
+};
+
+TEST_F(PdfPrinterTest, PrintsPagesOfTextOnA4)
+{
+    PdfOutput output(folder_ / "");
+    PdfPrinter printer(PdfPrinter::DefaultLayout(), 600, &output);
+    // A4 (595 x 842 points) less 1/6 inch on each side, at 600 pixels per inch.
+    EXPECT_EQ(printer.PageWidth(), 4958 - 200);
+    EXPECT_EQ(printer.PageHeight(), 7017 - 200);
+    EXPECT_EQ(printer.PixelsPerInchX(), 600);
+    EXPECT_EQ(printer.PixelsPerInchY(), 600);
+    EXPECT_EQ(printer.PhysicalOffsetX(), 100);
+
+    PrintJob(printer, "Sales", {"First page", "Second page \xB0\xA1\xB3\xAA"}); // "가나"
+    EXPECT_FALSE(printer.Printing());
+
+    const fs::path file = folder_ / "Sales-1.pdf";
+    EXPECT_EQ(printer.LastFile(), file);
+    EXPECT_EQ(PdfPageCount(file), 2);
+    EXPECT_THAT(PdfPageSize(file), HasSubstr("(A4)"));
+    const std::string text = PdfText(file);
+    EXPECT_THAT(text, HasSubstr("First page"));
+    EXPECT_THAT(text, HasSubstr("Second page 가나"));
+    EXPECT_LT(text.find("First page"), text.find('\f')); // one text a page
+    EXPECT_THAT(Files(), testing::ElementsAre("Sales-1.pdf"));
+}
+
+TEST_F(PdfPrinterTest, LandscapeTurnsThePageAndTheNextJob)
+{
+    PdfOutput output(folder_ / "");
+    PdfPrinter printer(PdfPrinter::DefaultLayout(), 600, &output);
+    const int width = printer.PageWidth();
+    const int height = printer.PageHeight();
+    printer.SetOrientation(TPrinterOrientation::poLandscape);
+    EXPECT_EQ(printer.PageWidth(), height);
+    EXPECT_EQ(printer.PageHeight(), width);
+
+    printer.SetTitle("Wide");
+    printer.BeginDoc();
+    EXPECT_NO_THROW(printer.SetOrientation(TPrinterOrientation::poLandscape)); // the orientation in force
+    EXPECT_THROW(printer.SetOrientation(TPrinterOrientation::poPortrait), EPrinter);
+    printer.EndDoc();
+    EXPECT_THAT(PdfPageSize(folder_ / "Wide-1.pdf"), HasSubstr("842 x 595 pts"));
+}
+
+TEST_F(PdfPrinterTest, FolderJobsTakeNewNumbersAndNeverReplaceAFile)
+{
+    std::ofstream(folder_ / "Sales-2.pdf") << "kept";
+    PdfOutput output(folder_ / "");
+    PdfPrinter printer(PdfPrinter::DefaultLayout(), 600, &output);
+    for (int i = 0; i < 3; ++i)
+        PrintJob(printer, "Sales", {"page"});
+    PrintJob(printer, "a/b:c", {"page"});
+    // Another run on the same folder goes on after the files that are there.
+    PdfOutput laterRun(folder_);
+    PdfPrinter later(PdfPrinter::DefaultLayout(), 600, &laterRun);
+    PrintJob(later, "Sales", {"page"});
+
+    EXPECT_THAT(Files(), testing::ElementsAre("Sales-1.pdf", "Sales-2.pdf", "Sales-3.pdf", "Sales-4.pdf",
+                                              "Sales-5.pdf", "a_b_c-1.pdf"));
+    std::ifstream kept(folder_ / "Sales-2.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_EQ(PdfPageCount(folder_ / "Sales-5.pdf"), 1);
+}
+
+TEST_F(PdfPrinterTest, AFileTakesTheRunsFirstJobAndLaterOnesNumbered)
+{
+    std::ofstream(folder_ / "out.pdf") << "from an earlier run";
+    PdfOutput output(folder_ / "out.pdf");
+    EXPECT_FALSE(output.IsFolder());
+    PdfPrinter printer(PdfPrinter::DefaultLayout(), 600, &output);
+    PrintJob(printer, "One", {"job one"});
+    PrintJob(printer, "Two", {"job two"});
+    PrintJob(printer, "Three", {"job three"});
+
+    EXPECT_THAT(Files(), testing::ElementsAre("out-2.pdf", "out-3.pdf", "out.pdf"));
+    EXPECT_THAT(PdfText(folder_ / "out.pdf"), HasSubstr("job one"));
+    EXPECT_THAT(PdfText(folder_ / "out-3.pdf"), HasSubstr("job three"));
+}
+
+TEST_F(PdfPrinterTest, AnAbortedOrFailedJobLeavesNoFile)
+{
+    PdfOutput output(folder_ / "");
+    PdfPrinter printer(PdfPrinter::DefaultLayout(), 600, &output);
+    printer.SetTitle("Gone");
+    printer.BeginDoc();
+    printer.Canvas().TextOut(10, 10, "never printed");
+    printer.NewPage();
+    printer.Abort();
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_NO_THROW(printer.Abort()); // nothing open: nothing to do
+    EXPECT_THROW(printer.NewPage(), EPrinter);
+    EXPECT_THROW(printer.EndDoc(), EPrinter);
+    {
+        PdfPrinter dropped(PdfPrinter::DefaultLayout(), 600, &output);
+        dropped.BeginDoc(); // a printer that goes away aborts its job
+    }
+    EXPECT_TRUE(Files().empty());
+
+    PdfOutput missing(folder_ / "no such folder/");
+    PdfPrinter nowhere(PdfPrinter::DefaultLayout(), 600, &missing);
+    EXPECT_THROW(nowhere.BeginDoc(), EPrinter);
+    EXPECT_FALSE(nowhere.Printing());
+}
+
+TEST_F(PdfPrinterTest, CanvasMeasuresOutsideAJobAtThePrintersResolution)
+{
+    PdfOutput output(folder_ / "");
+    PdfPrinter printer(PdfPrinter::DefaultLayout(), 600, &output);
+    ::Canvas& canvas = printer.Canvas();
+    canvas.Font.Size = 12;
+    const int height = canvas.TextHeight("Y");
+    EXPECT_GT(height, 12 * 600 / 72 * 9 / 10); // points at 600 per inch, not at the screen's 96
+    canvas.TextOut(0, 0, "nowhere");
+    EXPECT_TRUE(Files().empty());
+    // The same canvas, with its font, is the page during a job.
+    printer.BeginDoc();
+    EXPECT_EQ(&printer.Canvas(), &canvas);
+    EXPECT_EQ(canvas.TextHeight("Y"), height);
+    printer.Abort();
+}
+
+TEST_F(PdfPrinterTest, PaperThatCannotBeReadRaises)
+{
+    PdfOutput output(folder_ / "");
+    PdfPrinter printer(QPageLayout(), 600, &output);
+    EXPECT_THROW(printer.PageWidth(), EPrinter);
+    EXPECT_THROW(printer.PhysicalOffsetX(), EPrinter);
+    EXPECT_THROW(printer.BeginDoc(), EPrinter);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST(PdfOutput, TargetIsAFolderWhenItSaysSoOrIsOne)
+{
+    const fs::path folder = MakeTempFolder("pdf-output");
+    const struct {
+        fs::path target;
+        bool isFolder;
+        fs::path jobsFolder;
+    } cases[] = {
+        {folder, true, folder},
+        {folder / "", true, folder},
+        {folder / "new/", true, folder / "new"},
+        {folder / "report.pdf", false, folder},
+        {folder / "report", false, folder},
+    };
+    for (const auto& c : cases) {
+        const PdfOutput output(c.target);
+        EXPECT_EQ(output.IsFolder(), c.isFolder) << c.target;
+        EXPECT_EQ(output.Folder(), c.jobsFolder) << c.target;
+    }
+
+    ::setenv("LEDGERLENS_PRINT_TO", (folder / "x.pdf").c_str(), 1);
+    EXPECT_EQ(PdfOutput::FromEnvironment().Target(), folder / "x.pdf");
+    ::unsetenv("LEDGERLENS_PRINT_TO");
+    EXPECT_EQ(PdfOutput::FromEnvironment().Folder(), fs::current_path());
+    fs::remove_all(folder);
+}
+
+TEST(PdfOutput, TitlesBecomeFileNames)
+{
+    const struct {
+        std::string title;
+        std::string stem;
+    } cases[] = {
+        {"Sales 2024", "Sales 2024"},
+        {"\xB8\xC5\xC3\xE2 \xC7\xF6\xC8\xB2", "매출 현황"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+        {"..hidden", "hidden"},
+        {" \t", "_"},
+        {"", "print"},
+        {"...", "print"},
+        {std::string(300, 'x'), std::string(200, 'x')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileStemFromTitle(c.title), c.stem) << c.title;
+    // A long Hangul title is cut between characters.
+    std::string hangul;
+    for (int i = 0; i < 150; ++i)
+        hangul += "\xB0\xA1";
+    const std::string stem = FileStemFromTitle(hangul);
+    EXPECT_EQ(stem.size(), 198u);
+    EXPECT_EQ(stem.substr(0, 3), "가");
+}
+
+} // namespace

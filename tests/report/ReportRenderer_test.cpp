@@ -1,0 +1,378 @@
+// Pagination and page drawing: golden dumps of recorded pages, the page table, geometry and the
+// limits that keep bad grid files from hanging the pass.
+#include "ReportRenderer.h"
+#include "ReportTestSupport.h"
+
+#include "TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+std::string PageDump(ReportRenderer& renderer, int page)
+{
+    renderer.RenderMode = 4;
+    renderer.RenderPage(page);
+    const auto recording = renderer.TakePageMetafile();
+    return recording ? recording->Dump() : std::string("(no recording)\n");
+}
+
+// Compares with tests/report/data/golden/<name>.txt; LL_UPDATE_GOLDEN=1 writes the file instead.
+void ExpectGolden(const std::string& name, const std::string& text)
+{
+    const std::string path = std::string(LL_TEST_DATA) + "/golden/" + name + ".txt";
+    if (std::getenv("LL_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden file " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(text, expected.str()) << "golden file " << path;
+}
+
+struct GoldenCase {
+    std::string name;
+    std::function<Report()> build;
+    std::vector<Picture> pictures = {};
+};
+
+std::vector<GoldenCase> GoldenCases()
+{
+    std::vector<GoldenCase> cases;
+    cases.push_back({"joins_kind1", [] {
+                         auto grid = MakeGrid({{"KEY", "SUB", "VAL"}, {"A", "x", "1"}, {"A", "x", "2"}, {"A", "y", "3"},
+                                               {"B", "y", "4"}, {"B", "y", "5"}},
+                                              {60, 60, 60});
+                         grid.CellClears[0] = 1;
+                         grid.CellClears[1] = 1; // joins only while the column to its left does
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"joins_kind2", [] {
+                         auto grid = MakeGrid({{"KEY", "VAL"}, {"A", "1"}, {"", "2"}, {"", "3"}, {"B", "4"}}, {60, 60});
+                         grid.CellClears[0] = 2;
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"grand_total_keeps_rule", [] {
+                         auto grid = MakeGrid({{"KEY", "VAL"}, {"A", "1"}, {"A", "2"}, {"A", "3"}}, {60, 60});
+                         grid.CellClears[0] = 1;
+                         grid.RowAttrs = {"", "", "", "<GTL1>"};
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"subtotal_name_column", [] {
+                         auto grid = MakeGrid({{"A", "B", "C", "D"}, {"1", "2", "3", "4"}, {"", "", "TOTAL", "10"}},
+                                              {40, 40, 60, 40});
+                         grid.RowAttrs = {"", "", "<STL3>"};
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"caption_topline", [] {
+                         auto grid = MakeGrid({{"A", "HIDDEN", "B"}, {"", "", ""}, {"1", "x", "2"}}, {60, -1, 60});
+                         grid.RowAttrs = {"", "<CLEAR&TOPLINE>Section one", ""};
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"group_header", [] {
+                         auto grid = MakeGrid({{"NO", "NAME", "\x0EQ1", "\x0EQ2", "Quarter\x0EQ3"},
+                                               {"1", "Kim", "10", "20", "30"}},
+                                              {30, 60, 40, 40, 40}, 1, 40);
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"lines_type3", [] {
+                         auto grid = MakeGrid({{"Line1`Line2`Line3", "ONE"}, {"a`b", "c"}}, {80, 60}, 1, 60);
+                         grid.LinesType = 3;
+                         grid.CellLines[0] = 1;
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"aligns_13_and_minus1", [] {
+                         auto grid = MakeGrid({{"R", "GAP", "L"}, {"99", "lost", "left"}}, {60, 30, 60});
+                         grid.CellAligns = {};
+                         grid.CellAligns[0] = 13;
+                         grid.CellAligns[1] = -1;
+                         grid.CellAligns[2] = 1;
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"graphic_row5",
+                     [] {
+                         std::vector<std::vector<std::string>> rows{{"PIC", "NAME"}};
+                         for (int r = 1; r <= 5; ++r)
+                             rows.push_back({r == 5 ? "[ftGraphic]" : "", "row " + std::to_string(r)});
+                         return MakeReport(MakeGrid(rows, {40, 60}, 1, 30));
+                     },
+                     {Picture(), Picture(), Picture(), Picture(), Picture(), PngPicture(80, 20, Qt::blue)}});
+    cases.push_back({"side_by_side", [] {
+                         auto left = MakeGrid({{"L"}, {"1"}, {"2"}, {"3"}}, {50});
+                         auto right = MakeGrid({{"R"}, {"1"}}, {50});
+                         right.Position = 20;
+                         return MakeReport(std::move(left), std::move(right), MakeList({"AFTER"}));
+                     }});
+    const auto threePages = [](bool firstHeader) {
+        auto grid = MakeGrid({{"HEAD"}, {"r1"}, {"r2"}, {"r3"}, {"r4"}, {"r5"}}, {60}, 1, 420);
+        grid.Grid->SetRowHeights(0, 30);
+        Report report = MakeReport(std::move(grid));
+        report.Titles = {"TITLE", "SUB", "FURTHER", ""};
+        report.FirstHeader = firstHeader;
+        return report;
+    };
+    cases.push_back({"four_titles", [=] { return threePages(false); }});
+    cases.push_back({"four_titles_firstheader", [=] { return threePages(true); }});
+    cases.push_back({"two_fixed_rows", [] {
+                         auto grid = MakeGrid({{"H0"}, {"H1"}, {"a"}, {"b"}, {"c"}}, {60}, 2, 700);
+                         grid.Grid->SetRowHeights(0, 20);
+                         grid.Grid->SetRowHeights(1, 20);
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"demo_comments", [] {
+                         return MakeReport(MakeList({"<FONT16><B>AAAAAAAAAAAAAAAAAAA", "<B>AAAAAAB", ">>AAAAAAB"}),
+                                           MakeList({"<FONT4>small stays", "<FONT95>large stays", "<FONT1.2.3>dots",
+                                                     "||Centred", "<FONT16 never closed"}));
+                     }});
+    cases.push_back({"skip_first_and_twice", [] {
+                         return MakeReport(MakeList({"<SKIP>", "first", "<SKIP>", "<SKIP>", "second"}));
+                     }});
+    return cases;
+}
+
+TEST(ReportRendererTest, GoldenPages)
+{
+    for (const GoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.name);
+        const Report report = c.build();
+        MeasuringPrinter printer(1600, 2200, 192);
+        ReportRenderer renderer(report, printer, SmallProbe(), c.pictures, FixedClockFrame());
+        renderer.BuildPages();
+        const std::string paginated = renderer.TakePageMetafile()->Dump();
+        std::string text;
+        for (const TPageStart& start : renderer.PageTable)
+            text += "start " + std::to_string(start.ObjectIndex) + "," + std::to_string(start.RowIndex) + "\n";
+        for (int page = 0; page < renderer.PageTotal(); ++page)
+            text += "== page " + std::to_string(page + 1) + "\n" + PageDump(renderer, page);
+        ExpectGolden(c.name, text);
+        // The pass draws page 1 with the very code that renders it.
+        EXPECT_EQ(paginated, PageDump(renderer, 0));
+    }
+}
+
+TEST(ReportRendererTest, HundredRowsMakeThreePages)
+{
+    const Report report = MakeReport(MakeNumberedGrid(100));
+    MeasuringPrinter printer(1600, 2200, 192);
+    ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+    std::vector<int> counted;
+    renderer.PageCounted = [&](int pages) { counted.push_back(pages); };
+    renderer.BuildPages();
+
+    ASSERT_EQ(renderer.PageTotal(), 3);
+    EXPECT_EQ(renderer.ToPage, 3);
+    EXPECT_EQ(counted, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(renderer.PageTable[0], (TPageStart{1, -1, -1}));
+    const int r1 = renderer.PageTable[1].RowIndex;
+    const int r2 = renderer.PageTable[2].RowIndex;
+    EXPECT_EQ(renderer.PageTable[1], (TPageStart{1, 0, r1}));
+    EXPECT_EQ(renderer.PageTable[2], (TPageStart{1, 0, r2}));
+    EXPECT_GT(r1, 1);
+    EXPECT_GT(r2, r1);
+
+    // Page 3 rendered cold equals page 3 rendered after page 2, with the header row repeated.
+    const std::string cold = PageDump(renderer, 2);
+    PageDump(renderer, 1);
+    EXPECT_EQ(PageDump(renderer, 2), cold);
+    EXPECT_NE(cold.find("\"CODE\""), std::string::npos);
+    EXPECT_NE(cold.find("\"R" + std::to_string(r2) + "\""), std::string::npos);
+    EXPECT_EQ(cold.find("\"R" + std::to_string(r2 - 1) + "\""), std::string::npos);
+    EXPECT_NE(cold.find("\"PAGE : 3\""), std::string::npos);
+}
+
+// A row whose bottom lies exactly at the footer's top plus 8 screen pixels goes to the next page; one
+// screen pixel shorter, it fits.
+TEST(ReportRendererTest, RowEndingAtTheFooterLimit)
+{
+    MeasuringPrinter probePrinter(1600, 2200, 192);
+    const Report probeReport = MakeReport(MakeGrid({{"H"}, {"x"}}, {60}));
+    ReportRenderer measure(probeReport, probePrinter, SmallProbe(), {}, FixedClockFrame());
+    measure.BuildPages();
+    const int uy = 2;
+    const int firstRowTop = measure.CurY + measure.FooterHeightBase / 15;
+    const int secondRowTop = firstRowTop + 24 * uy - uy;
+    // A page height that lets a whole number of screen pixels reach the limit exactly.
+    const int pageHeight = 2200 + (2200 - measure.FooterHeightBase + 8 * uy - secondRowTop) % uy;
+    const int limit = pageHeight - measure.FooterHeightBase + 8 * uy;
+    ASSERT_EQ((limit - secondRowTop) % uy, 0);
+    const int exact = (limit - secondRowTop) / uy;
+
+    for (const int height : {exact, exact - 1}) {
+        SCOPED_TRACE(height);
+        auto grid = MakeGrid({{"H"}, {"tall"}}, {60});
+        grid.Grid->SetRowHeights(1, height);
+        const Report report = MakeReport(std::move(grid));
+        MeasuringPrinter printer(1600, pageHeight, 192);
+        ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+        renderer.BuildPages();
+        if (height == exact)
+            EXPECT_EQ(renderer.PageTable, (std::vector<TPageStart>{{1, -1, -1}, {1, 0, 1}}));
+        else
+            EXPECT_EQ(renderer.PageTotal(), 1);
+    }
+}
+
+// Two grids side by side, the second 20 screen pixels to the right: the report is as wide as both and
+// the gap. Exactly 10 printer pixels to spare keeps the page; fewer enlarge it to the report's width
+// plus 10, and no grid is drawn past the page's right edge.
+TEST(ReportRendererTest, SideBySideWidthAndEnlargement)
+{
+    struct Case {
+        int spare;
+        bool enlarged;
+    };
+    for (const Case c : {Case{10, false}, Case{9, true}}) {
+        SCOPED_TRACE(c.spare);
+        auto left = MakeGrid({{"L"}, {"1"}}, {300});
+        auto right = MakeGrid({{"R"}, {"1"}}, {200});
+        right.Position = 20;
+        const int reportWidth = left.Width + 20 + right.Width;
+        const Report report = MakeReport(std::move(left), std::move(right));
+        const int pageWidth = reportWidth * 2 + c.spare;
+        MeasuringPrinter printer(pageWidth, 2200, 192);
+        ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+        renderer.BuildPages();
+        EXPECT_EQ(renderer.ReportWidth, reportWidth);
+        EXPECT_EQ(renderer.PageEnlarged, c.enlarged);
+        if (c.enlarged) {
+            EXPECT_EQ(renderer.PageWidthBase, reportWidth * 2 + 10);
+            EXPECT_EQ(renderer.PageHeightBase, static_cast<int>(2200.0 * (reportWidth * 2 + 10) / pageWidth));
+            EXPECT_EQ(renderer.LeftMargin, 10);
+        } else {
+            EXPECT_EQ(renderer.PageWidthBase, pageWidth);
+        }
+        const Recording page = [&] {
+            renderer.RenderMode = 4;
+            renderer.RenderPage(0);
+            return *renderer.TakePageMetafile();
+        }();
+        for (const Recording::Op& op : page.Ops()) {
+            if (const auto* line = std::get_if<Recording::Line>(&op)) {
+                EXPECT_LE(std::max(line->From.X, line->To.X), renderer.PageWidthBase);
+            }
+        }
+    }
+}
+
+// What follows a row of grids starts below the taller of them.
+TEST(ReportRendererTest, ObjectAfterBesideGridsStartsBelowBoth)
+{
+    auto left = MakeGrid({{"L"}, {"1"}, {"2"}, {"3"}, {"4"}}, {50});
+    auto right = MakeGrid({{"R"}, {"1"}}, {50});
+    right.Position = 10;
+    const Report report = MakeReport(std::move(left), std::move(right), MakeList({"AFTER"}));
+    MeasuringPrinter printer(1600, 2200, 192);
+    ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+    renderer.BuildPages();
+    int lowestRule = 0;
+    int afterTop = -1;
+    int rightLeft = 1 << 30;
+    int leftTop = 1 << 30;
+    int rightTop = -1;
+    for (const Recording::Op& op : renderer.TakePageMetafile()->Ops()) {
+        if (const auto* line = std::get_if<Recording::Line>(&op); line && afterTop < 0 && line->From.Y < 2000)
+            lowestRule = std::max(lowestRule, line->From.Y);
+        if (const auto* text = std::get_if<Recording::TextLine>(&op)) {
+            if (text->Text == "AFTER")
+                afterTop = text->At.Y;
+            if (text->Text == "L")
+                leftTop = text->At.Y;
+            if (text->Text == "R") {
+                rightTop = text->At.Y;
+                rightLeft = text->At.X;
+            }
+        }
+    }
+    EXPECT_EQ(rightTop, leftTop) << "the second grid starts at the first one's top";
+    EXPECT_GT(rightLeft, renderer.LeftMargin + 50 * 2);
+    EXPECT_GT(afterTop, lowestRule);
+}
+
+// Bad sizes cannot hang the pass: fixed rows taller than the page, and a stacked line count far
+// beyond what a row can show.
+TEST(ReportRendererTest, OversizedRowsAndStackedCountsEnd)
+{
+    auto grid = MakeGrid({{"HEAD"}, {"a"}, {"b"}, {"c"}}, {60}, 1, 24);
+    grid.Grid->SetRowHeights(0, 5000);
+    grid.CellLines[0] = 2'000'000'000;
+    const Report report = MakeReport(std::move(grid));
+    MeasuringPrinter printer(1600, 2200, 192);
+    ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+    renderer.BuildPages();
+    EXPECT_LE(renderer.PageTotal(), 5);
+    for (int page = 0; page < renderer.PageTotal(); ++page) {
+        const std::string dump = PageDump(renderer, page);
+        EXPECT_LT(std::count(dump.begin(), dump.end(), '\n'), 15000);
+    }
+}
+
+// The fit test of a list line uses the height of the line before it, so a large line at the foot of
+// a page stays there; a page that starts later in the list keeps the font its earlier lines set.
+TEST(ReportRendererTest, ListLineHeightsAndFontAcrossPages)
+{
+    std::vector<std::string> plain(200, "line");
+    const Report probeReport = MakeReport(MakeList(plain));
+    MeasuringPrinter probePrinter(1600, 2200, 192);
+    ReportRenderer probe(probeReport, probePrinter, SmallProbe(), {}, FixedClockFrame());
+    probe.BuildPages();
+    ASSERT_GE(probe.PageTotal(), 2);
+    const int firstOut = probe.PageTable[1].RowIndex;
+
+    std::vector<std::string> lines(plain.begin(), plain.begin() + firstOut + 5);
+    lines[firstOut - 1] = "<FONT40>BIG";
+    lines[0] = "<B>bold from here";
+    const Report report = MakeReport(MakeList(lines));
+    MeasuringPrinter printer(1600, 2200, 192);
+    ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+    renderer.BuildPages();
+    ASSERT_EQ(renderer.PageTotal(), 2);
+    EXPECT_EQ(renderer.PageTable[1].RowIndex, firstOut) << "the large line is measured by the line before it";
+
+    renderer.RenderMode = 4;
+    renderer.RenderPage(1);
+    TFont inEffect;
+    bool found = false;
+    for (const Recording::Op& op : renderer.TakePageMetafile()->Ops()) {
+        if (const auto* font = std::get_if<Recording::FontChange>(&op))
+            inEffect = font->Font;
+        if (const auto* text = std::get_if<Recording::TextLine>(&op); text && text->Text == "line") {
+            found = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(inEffect.Size, 40);
+    EXPECT_TRUE(inEffect.Bold);
+}
+
+TEST(ReportRendererTest, FooterDateAndTime)
+{
+    EXPECT_EQ(FooterDateTimeText({2002, 5, 31, 14, 3, 9}, "yyyy-MM-dd", "HH:mm:ss"), "2002-05-31 14:03:09");
+    EXPECT_EQ(FooterDateTimeText({2002, 5, 31, 0, 0, 0}, "yyyy-MM-dd", "HH:mm:ss"), "2002-05-31");
+    EXPECT_EQ(FooterDateTimeText({2002, 5, 31, 0, 0, 1}, "yy/M/d", "H:mm:ss"), "02/5/31 0:00:01");
+}
+
+TEST(ReportRendererTest, PrintsOnThePrintersCanvas)
+{
+    const Report report = MakeReport(MakeNumberedGrid(100));
+    MeasuringPrinter printer(1600, 2200, 192);
+    ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+    renderer.BuildPages();
+    const std::string recorded = PageDump(renderer, 1);
+    printer.TakeRecording();
+    printer.BeginDoc();
+    renderer.RenderMode = 3;
+    renderer.RenderPage(1);
+    printer.EndDoc();
+    EXPECT_FALSE(renderer.TakePageMetafile().has_value());
+    EXPECT_EQ(printer.TakeRecording().Dump(), recorded);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// The report window as designed: its controls found by their names with their captions, the tool row's
+// order, the preview area, the hidden holders, and the grouping box shown and hidden.
+#include "ReportTestSupport.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(ReportForm, ControlsCarryTheirNamesAndCaptions)
+{
+    TReportForm form;
+    const std::vector<std::pair<const char*, const char*>> captions = {
+        {"NextPageButton", "Next PG"},     {"PrevPageButton", "Prev PG"},     {"EnLargeButton", "EnLarge"},
+        {"ShrinkButton", "Shrink"},        {"GoodSizeButtobn", "Normal"},     {"PrintOutButton", "Print OUT"},
+        {"PrinterSetupButton", "SetUp"},   {"PrintCancelButton", "Cancel"},   {"GroupAddButton", "  Add  "},
+        {"GroupDelButton", "Delete"},      {"GroupViewButton", "GroupView"}, {"GroupHideButton", "Hide"},
+        {"OriginalButton", "Original"},    {"Images2Button", "2 Sheets"},     {"Images4Button", "4 Sheets"},
+        {"RadioButton1", "1S"},            {"RadioButton2", "2S"},            {"RadioButton3", "4S"},
+        {"Label2", "PAGES"},               {"Label3", "of"},
+    };
+    for (const auto& [name, caption] : captions) {
+        QWidget* const control = Find(form, name);
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_EQ(button->text().toStdString(), caption) << name;
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            EXPECT_EQ(label->text().toStdString(), caption) << name;
+        }
+    }
+    EXPECT_EQ(form.Caption(), "Ledgerlens 2002 (V1.0)");
+    EXPECT_EQ(form.size(), QSize(1022, 738));
+
+    auto* const preview = Find<QScrollArea>(form, "ScrollBox1");
+    EXPECT_EQ(preview->size(), QSize(1000, 672));
+    EXPECT_EQ(preview->viewport()->palette().color(QPalette::Window), QColor(0xD9, 0xCE, 0xB9)); // 12177113
+}
+
+TEST(ReportForm, ToolRowReadsFromTheLeftAsDesigned)
+{
+    TReportForm form;
+    const char* const row[] = {"NextPageButton",   "PrevPageButton", "EnLargeButton", "ShrinkButton",   "GoodSizeButtobn",
+                               "PrintOutButton",   "PrinterSetupButton", "CurrentPagePanel", "Label3", "TotalPagePanel",
+                               "Label2",           "Panel2",         "LedgerlensImage"};
+    int right = 0;
+    for (const char* name : row) {
+        const QRect place = Find(form, name)->geometry();
+        EXPECT_GE(place.left(), right) << name;
+        EXPECT_LT(place.bottom(), Find(form, "ScrollBox1")->y()) << name;
+        right = place.right();
+    }
+    auto* const radios = Find(form, "Panel2");
+    for (const char* name : {"RadioButton1", "RadioButton2", "RadioButton3"})
+        EXPECT_EQ(Find(form, name)->parentWidget(), radios) << name;
+}
+
+TEST(ReportForm, HoldersStayHiddenAndTheProductPictureTogglesTheGroupingBox)
+{
+    TReportForm form;
+    form.show();
+    for (const char* name : {"Image1", "ReportGrid", "ListBox1", "TitleLabel", "SubTitleLabel", "LogoImage", "MergePanel",
+                             "Image3", "GroupingBox"})
+        EXPECT_FALSE(Find(form, name)->isVisible()) << name;
+    EXPECT_TRUE(Find(form, "ProgressPanel")->isVisible());
+    for (const char* name : {"GroupAddButton", "Images4Button", "Label4"})
+        EXPECT_EQ(Find(form, name)->parentWidget(), Find(form, "GroupingBox")) << name;
+
+    ClickNamed(form, "LedgerlensImage");
+    EXPECT_TRUE(form.GroupingBox->isVisible());
+    ClickNamed(form, "LedgerlensImage");
+    EXPECT_FALSE(form.GroupingBox->isVisible());
+    ClickNamed(form, "LedgerlensImage");
+    ClickNamed(form, "GroupHideButton");
+    EXPECT_FALSE(form.GroupingBox->isVisible());
+    form.hide();
+}
+
+TEST(ReportForm, EmptyWindowIgnoresPagingZoomViewsAndPrinting)
+{
+    TReportForm form;
+    form.show();
+    EXPECT_FALSE(form.HasReport());
+    for (const char* name : {"NextPageButton", "PrevPageButton", "EnLargeButton", "ShrinkButton", "GoodSizeButtobn",
+                             "PrintOutButton", "PrinterSetupButton", "Images2Button", "Images4Button", "RadioButton2"})
+        ClickNamed(form, name);
+    EXPECT_EQ(form.PageCount, 0);
+    EXPECT_FALSE(form.Image2->isVisible());
+    form.hide();
+}
+
+} // namespace

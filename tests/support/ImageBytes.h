@@ -1,0 +1,18 @@
+#pragma once
+// A picture file's bytes made in memory: a plain image of one colour in the format named ("BMP", "PNG").
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <string>
+
+inline std::string ImageFile(const char* format, int width, int height, Qt::GlobalColor colour = Qt::darkCyan)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
