@@ -78,10 +78,12 @@ private:
     int count_ = 0;
     std::string where_;
     Context context_ = Context::None;
-    // The current grid: the next data row, the rows written since it began, row attributes read and
-    // the progress position.
+    // Rows declared by the file's grid sections so far. The current grid: the next data row, the rows
+    // written since it began, row attributes read and the progress position.
+    std::int64_t rowsDeclared_ = 0;
     int nextRow_ = 0;
     int rowsWritten_ = 0;
+    int widestRow_ = 0; // the most cells a row of the grid holds
     std::size_t rowAttrsRead_ = 0;
     int progressPosition_ = 0;
     std::vector<std::string> workList_;
@@ -176,6 +178,11 @@ void GridFileLoader::BeginGrid()
     if (rows > MaxGridFileRows)
         throw std::length_error("Row count " + std::string(F(1)) + " is more than " + std::to_string(MaxGridFileRows));
     const int rowCount = rows > 0 ? static_cast<int>(rows) : 0;
+    // Many sections could hold more together than memory can.
+    rowsDeclared_ += rowCount;
+    if (rowsDeclared_ > MaxGridFileRows)
+        throw std::length_error("Row count " + std::string(F(1)) + " makes more than " +
+                                std::to_string(MaxGridFileRows) + " rows in the file");
 
     context_ = Context::Grid;
     ReportObject& object = report_.Objects.emplace_back();
@@ -188,6 +195,7 @@ void GridFileLoader::BeginGrid()
     object.RowAttrs.resize(static_cast<std::size_t>(rowCount));
     nextRow_ = 0;
     rowsWritten_ = 0;
+    widestRow_ = 0;
     rowAttrsRead_ = 0;
     progressPosition_ = 0;
     if (progress_)
@@ -280,10 +288,12 @@ void GridFileLoader::ReadDataRow()
     TStringGrid& grid = Grid();
     const int row = nextRow_++;
     workList_.assign(fields_.begin(), fields_.begin() + (count_ - 1));
-    if (row < rowsWritten_ && static_cast<int>(workList_.size()) < grid.ColCount())
-        workList_.resize(static_cast<std::size_t>(grid.ColCount()));
+    const int given = static_cast<int>(workList_.size());
+    if (row < rowsWritten_ && given < widestRow_)
+        workList_.resize(static_cast<std::size_t>(widestRow_));
     grid.WriteRow(row, workList_);
     rowsWritten_ = std::max(rowsWritten_, row + 1);
+    widestRow_ = std::max(widestRow_, given);
     grid.SetRowHeights(row, Int(count_ - 1));
     if (progress_)
         progress_(grid.RowCount(), ++progressPosition_);

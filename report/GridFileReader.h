@@ -26,7 +26,8 @@ private:
     long long line_;
 };
 
-// The most rows a "<BEGINGRID>" line and the most columns a "<FIXED>" line may declare.
+// The most rows the "<BEGINGRID>" lines of one file may declare together, and the most columns a
+// "<FIXED>" line may declare: more is a read error, never an attempt to allocate it.
 inline constexpr long long MaxGridFileRows = 10'000'000;
 inline constexpr long long MaxGridFileColumns = 16'384;
 
