@@ -84,6 +84,11 @@ int ScreenHeight() { return ScreenGeometry().height(); }
 
 void OpenUrl(std::string_view url) { QDesktopServices::openUrl(QUrl(ToQString(url))); }
 
+bool OpenLocalFile(const std::filesystem::path& file)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+}
+
 void ShowCurrentException() noexcept
 {
     try {

@@ -2,6 +2,7 @@
 // The application object as the system's libraries expect it: a Qt application to show windows in (made
 // by the library when its host has none), its title, the screen, the default error handler that
 // catches what an event handler raises, and the desktop's handler for web addresses.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ int ScreenHeight();
 
 // Opens a web address with the desktop's handler; any failure is ignored.
 void OpenUrl(std::string_view url);
+
+// Opens a file with the desktop's handler for its kind; false when no handler could be started.
+bool OpenLocalFile(const std::filesystem::path& file);
 
 // The default error handler: shows the text of the error being handled (inside a catch).
 void ShowCurrentException() noexcept;

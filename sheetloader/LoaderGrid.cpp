@@ -1,0 +1,222 @@
+#include "LoaderGrid.h"
+
+#include "TextFile.h"
+#include "ZuLib.h"
+
+#include <algorithm>
+#include <climits>
+#include <span>
+#include <string_view>
+
+namespace {
+
+constexpr char kMemoMarker[] = "[ftMemo]`";
+
+enum class Section { None, Grid };
+
+// The fields of one line; fields past the last read empty.
+class Fields {
+public:
+    void Split(const std::string& line)
+    {
+        const auto carets = std::count(line.begin(), line.end(), '^');
+        if (carets >= kGridLineFields)
+            throw GridFileError("the line has " + std::to_string(carets + 1) + " fields, more than " +
+                                std::to_string(kGridLineFields));
+        slots_.resize(static_cast<std::size_t>(carets + 1));
+        count_ = SplitBySeparator(line, "^", slots_);
+    }
+    int Count() const { return count_; }
+    const std::string& operator[](int k) const { return k < count_ ? slots_[static_cast<std::size_t>(k)] : empty_; }
+    int Int(int k) const { return NumTextToInt((*this)[k]); }
+
+private:
+    std::vector<std::string> slots_;
+    int count_ = 0;
+    std::string empty_;
+};
+
+std::string_view AlignLetter(int code)
+{
+    switch (code) {
+    case 2: return "C";
+    case 3: return "R";
+    default: return "L";
+    }
+}
+
+// A cell as the workbook shows it: the memo marker gone, grave accents made line feeds.
+std::string CellText(const std::string& field)
+{
+    std::string text = field;
+    for (std::size_t at = 0; (at = text.find(kMemoMarker, at)) != std::string::npos;)
+        text.erase(at, sizeof kMemoMarker - 1);
+    std::replace(text.begin(), text.end(), '`', '\n');
+    return text;
+}
+
+class Reader {
+public:
+    Reader(LoaderGrid& grid, IntakeProgress* progress) : g_(grid), grid_(grid.StringGrid1), progress_(progress) {}
+
+    void Line(std::string& line)
+    {
+        if (line.find("<R>") != std::string::npos)
+            line = ReplaceAllText(line, "<R>", "");
+        f_.Split(line);
+        const std::string& tag = f_[0];
+        const int n = f_.Count();
+        if (tag == "<TITLES>") {
+            CheckRows(n, grid_.RowCount());
+            g_.Titles.clear();
+            for (int i = 1; i < n; ++i)
+                g_.Titles.push_back(f_[i]);
+            g_.Titles.emplace_back();
+        } else if (tag == "<BEGINGRID>") {
+            const int rows = std::max(1, f_.Int(1));
+            CheckRows(static_cast<int>(g_.Titles.size()), rows);
+            section_ = Section::Grid;
+            grid_.SetRowCount(rows);
+            dataRow_ = 0;
+            grid_.SetRedraw(false);
+            if (progress_)
+                progress_->SectionBegun(grid_.RowCount());
+        } else if (tag == "<BEGINLISTBOX>") {
+            // A list section is not entered: its lines after an "<END>" fall outside any section.
+        } else if (tag == "<END>") {
+            if (section_ == Section::Grid)
+                grid_.SetRedraw(true);
+            section_ = Section::None;
+        } else if (section_ != Section::Grid || tag == "<POSITION>") {
+            // Outside a grid section every line is passed over.
+        } else if (tag == "<FONT>") {
+            TFont font = grid_.Font();
+            font.Name = f_[1];
+            font.Size = f_.Int(2);
+            font.Bold = f_[3] == "BOLD";
+            font.Italic = f_[4].find("ITALIC") != std::string::npos;
+            font.Underline = f_[4].find("UNDERLINE") != std::string::npos;
+            const int colour = f_.Int(6);
+            font.Color = colour != 0 ? colour : clBlack;
+            grid_.SetFont(font);
+        } else if (tag == "<FIXED>") {
+            dataRow_ = 0;
+            grid_.SetFixedColor(f_.Int(1));
+            const int fixedRows = f_.Int(2);
+            const int fixedCols = f_.Int(3);
+            if (fixedRows > 0)
+                grid_.SetFixedRows(fixedRows);
+            if (fixedCols > 0) {
+                if (fixedCols >= kLoaderMaxCols)
+                    throw GridFileError(std::to_string(fixedCols) + " fixed columns make more columns than a sheet's " +
+                                        std::to_string(kLoaderMaxCols));
+                grid_.SetColCount(fixedCols + 1);
+                grid_.SetFixedCols(fixedCols);
+            } else {
+                grid_.SetColCount(1);
+            }
+        } else if (tag == "<COLWIDTHS>") {
+            grid_.SetColCount(n - 1);
+            for (int i = 1; i < n; ++i) {
+                const long long width = f_.Int(i);
+                grid_.SetColWidths(i - 1, static_cast<int>(width > 0 ? std::min<long long>(width + 6, INT_MAX) : width));
+            }
+        } else if (tag == "<CELLLINES>") {
+            g_.CellLines.assign(static_cast<std::size_t>(n), 0);
+            for (int i = 1; i < n; ++i)
+                g_.CellLines[i - 1] = f_.Int(i);
+        } else if (tag == "<CELLALIGNS>") {
+            g_.AlignHint = "ALIGN:";
+            g_.Aligns.assign(static_cast<std::size_t>(n), std::string());
+            for (int i = 1; i < n; ++i) {
+                const std::string_view letter = AlignLetter(f_.Int(i));
+                g_.Aligns[i - 1] = letter;
+                g_.AlignHint += "^";
+                g_.AlignHint += letter;
+            }
+            g_.Hint = g_.AlignHint;
+        } else if (tag == "<MASKS>") {
+            g_.Masks.assign(static_cast<std::size_t>(n), std::string());
+            for (int i = 1; i < n; ++i)
+                g_.Masks[i - 1] = f_[i];
+        } else if (!tag.empty() && tag[0] == '<') {
+            // Every other record, and a data row whose first cell begins with "<".
+        } else {
+            DataRow(n);
+        }
+    }
+
+    void Finish()
+    {
+        // Spanned columns take the width of their logical column's first grid column.
+        g_.CellLines.resize(static_cast<std::size_t>(grid_.ColCount()), 0);
+        int c = 0;
+        for (const int span : g_.CellLines) {
+            if (c >= grid_.ColCount())
+                break;
+            for (int k = c + 1; k < c + span && k < grid_.ColCount(); ++k)
+                grid_.SetColWidths(k, grid_.ColWidths(c));
+            c += std::max(span, 1);
+        }
+        grid_.SetCanvasFont(grid_.Font());
+        grid_.Refresh();
+    }
+
+private:
+    void CheckRows(int titles, int rows)
+    {
+        if (static_cast<long long>(titles) + rows > kLoaderMaxRows)
+            throw GridFileError(std::to_string(titles) + " title rows and " + std::to_string(rows) +
+                                " grid rows are more than a sheet's " + std::to_string(kLoaderMaxRows) + " rows");
+    }
+
+    void DataRow(int n)
+    {
+        const int row = dataRow_++;
+        if (row >= grid_.RowCount())
+            throw GridFileError("a data row past the section's " + std::to_string(grid_.RowCount()) + " rows");
+        cells_.resize(static_cast<std::size_t>(n - 1));
+        for (int i = 0; i + 1 < n; ++i)
+            cells_[static_cast<std::size_t>(i)] = CellText(f_[i]);
+        grid_.WriteRow(row, cells_);
+        grid_.SetRowHeights(row, f_.Int(n - 1));
+        if (progress_)
+            progress_->RowTaken();
+    }
+
+    LoaderGrid& g_;
+    TStringGrid& grid_;
+    IntakeProgress* progress_;
+    Fields f_;
+    std::vector<std::string> cells_;
+    Section section_ = Section::None;
+    int dataRow_ = 0;
+};
+
+} // namespace
+
+void LoadGridFile(const std::filesystem::path& fileName, LoaderGrid& grid, IntakeProgress* progress)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(fileName, error))
+        return;
+    std::vector<std::string> lines;
+    try {
+        lines = ReadGridLines(fileName);
+    } catch (const std::exception& e) {
+        throw GridFileError(e.what());
+    }
+    grid.Titles.clear();
+    grid.Masks.clear();
+    grid.CellLines.clear();
+    grid.Aligns.clear();
+    Reader reader(grid, progress);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        try {
+            reader.Line(lines[i]);
+        } catch (const std::exception& e) {
+            throw GridFileError(fileName.string() + ", line " + std::to_string(i + 1) + ": " + e.what());
+        }
+    }
+    reader.Finish();
+}

@@ -1,0 +1,153 @@
+#include "SheetfeederP.h"
+
+#include "Application.h"
+#include "Codec.h"
+#include "MessageService.h"
+#include "QtMapping.h"
+#include "WorkbookFile.h"
+#include "XLib.h"
+#include "XlsxSink.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 465;
+constexpr int kHeight = 89;
+constexpr TColor kPanelColour = 13031391;
+
+QLabel* CaptionLabel(QWidget* parent, const char* text, TColor colour, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = ToQFont({.Name = "MS Sans Serif", .Size = 8, .Bold = true}, kScreenPixelsPerInch);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(colour));
+    label->setPalette(palette);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+bool RegularFile(const fs::path& file)
+{
+    std::error_code error;
+    return !file.empty() && fs::is_regular_file(file, error);
+}
+
+std::string Cp949(const fs::path& file) { return Utf8ToCp949(file.string()); }
+
+} // namespace
+
+TZuExcelLoader::TZuExcelLoader(std::string fileName, QWidget* owner) : TForm(owner), fileName_(std::move(fileName))
+{
+    SetCaption("ZuExcelLoader");
+    setFixedSize(kWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    ProgressPanel = new QFrame(this);
+    ProgressPanel->setGeometry(0, 0, 457, 62);
+    ProgressPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ProgressPanel->setAutoFillBackground(true);
+    QPalette palette = ProgressPanel->palette();
+    palette.setColor(QPalette::Window, ToQColor(kPanelColour));
+    ProgressPanel->setPalette(palette);
+
+    ProgressLabel = CaptionLabel(ProgressPanel, "Preparing", clRed, 16, 10);
+    PrintingPageLabel = CaptionLabel(ProgressPanel, "for EXCEL", clBlue, 96, 10);
+    ProgressBar1 = new QProgressBar(ProgressPanel);
+    ProgressBar1->setGeometry(16, 32, 330, 18);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    CancelButton = new QPushButton("Cancel", ProgressPanel);
+    CancelButton->setGeometry(360, 28, 75, 25);
+    CancelButton->setAutoDefault(false);
+
+    loaded_.StringGrid1.SetTextMetrics(&metrics_);
+}
+
+void TZuExcelLoader::SectionBegun(int rows)
+{
+    ProgressBar1->setRange(0, rows);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(true);
+}
+
+void TZuExcelLoader::RowTaken()
+{
+    if (ProgressBar1->value() < ProgressBar1->maximum())
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+}
+
+void TZuExcelLoader::FormActivate()
+{
+    const fs::path path(fileName_);
+    if (!RegularFile(path)) {
+        Messages().ShowMessage("File not exist");
+        close();
+        return;
+    }
+    repaint();
+    CancelButton->setEnabled(false);
+    try {
+        LoadGridFile(path, loaded_, this);
+    } catch (...) {
+        // The window stays with its progress display until it is closed; with nobody to close it, now.
+        ShowCurrentException();
+        if (BatchMode())
+            close();
+        return;
+    }
+    ExportToExcel();
+    close();
+}
+
+void TZuExcelLoader::ExportToExcel()
+{
+    const fs::path gridFile(fileName_);
+    int cutTexts = 0;
+    std::string firstCut;
+    try {
+        const fs::path folder = WorkbookFolder();
+        writtenFile_ = ReserveWorkbookFile(folder, loaded_.Titles.empty() ? std::string() : loaded_.Titles[0]);
+        XlsxSink sink(writtenFile_);
+        ::ExportToExcel(sink, loaded_);
+        sink.Close();
+        cutTexts = sink.CutTexts();
+        firstCut = sink.FirstCutCell();
+    } catch (const std::exception& error) {
+        if (!writtenFile_.empty()) {
+            std::error_code ignored;
+            fs::remove(writtenFile_, ignored);
+            writtenFile_.clear();
+        }
+        Messages().ShowError(std::string(error.what()) + "\nThe grid file is kept: " + fileName_);
+        return;
+    }
+
+    std::string closing;
+    std::error_code error;
+    if (!fs::remove(gridFile, error))
+        closing += "The grid file could not be deleted: " + fileName_ + "\n";
+    else
+        exitStatus_ = 0;
+    if (cutTexts > 0)
+        closing += std::to_string(cutTexts) + " text(s) longer than a cell holds (32,767 characters) were cut, the first in " +
+                   Utf8ToCp949(firstCut) + ".\n";
+    if (!OpenWorkbookFile(writtenFile_, OpenLocalFile))
+        closing += "The workbook is " + Cp949(writtenFile_) + "\n";
+    if (!closing.empty()) {
+        closing.pop_back();
+        Messages().ShowMessage(closing);
+    }
+}

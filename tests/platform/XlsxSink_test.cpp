@@ -1,0 +1,185 @@
+// The workbook sink: addresses, what it refuses, and how the puts fold into the written cells.
+#include "Automation.h"
+#include "RecordingSink.h"
+#include "TempFolder.h"
+#include "WorkbookDump.h"
+#include "XlsxSink.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+TEST(SheetAddress, ParsesCellsAndRangesAndRefusesTheRest)
+{
+    EXPECT_EQ(ParseSheetArea("A1"), (SheetArea{1, 1, 1, 1}));
+    EXPECT_EQ(ParseSheetArea("XFD1048576"), (SheetArea{1048576, 16384, 1048576, 16384}));
+    EXPECT_EQ(ParseSheetArea("c3:a1"), (SheetArea{1, 1, 3, 3}));
+    for (const char* bad : {"", "A", "1", "A0", "A01", "XFE1", "AAAA1", "A1048577", "A1:", "A1:B", "A-1", "A1 "})
+        EXPECT_THROW(ParseSheetArea(bad), AutomationError) << bad;
+}
+
+class XlsxSinkTest : public testing::Test {
+protected:
+    void SetUp() override { folder_ = MakeTempFolder("xlsxsink"); }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path File() const { return folder_ / "book.xlsx"; }
+
+    fs::path folder_;
+};
+
+TEST_F(XlsxSinkTest, RefusesWhatTheWriterCannotDo)
+{
+    using automation::Application;
+    struct Case {
+        const char* name;
+        std::function<void(Application&)> calls;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"before a workbook", [](Application& a) { a.GetSheets(1).GetRange("A1").Merge(); }, "no workbook"},
+        {"a second workbook", [](Application& a) { a.GetWorkBooks().Add(); a.GetWorkBooks().Add(); }, "one workbook only"},
+        {"a written row",
+         [](Application& a) {
+             a.GetWorkBooks().Add();
+             a.GetSheets(1).SetCells(2, 1, std::string("x"));
+             a.GetSheets(1).SetCells(3, 1, std::string("y"));
+             a.GetSheets(1).GetRange("A2:B4").SetHorizontalAlignment(3);
+         },
+         "row 2 has been written"},
+        {"a value above",
+         [](Application& a) {
+             a.GetWorkBooks().Add();
+             a.GetSheets(1).SetCells(3, 1, std::string("y"));
+             a.GetSheets(1).SetCells(2, 1, std::string("x"));
+         },
+         "row 2 has been written"},
+        {"a merge over rows", [](Application& a) { a.GetWorkBooks().Add(); a.GetSheets(1).GetRange("A1:B2").Merge(); },
+         "one row only"},
+        {"overlapping merges",
+         [](Application& a) {
+             a.GetWorkBooks().Add();
+             a.GetSheets(1).GetRange("A1:C1").Merge();
+             a.GetSheets(1).GetRange("C1:D1").Merge();
+         },
+         "another merge"},
+        {"a name after contents",
+         [](Application& a) {
+             a.GetWorkBooks().Add();
+             a.GetSheets(1).SetCells(1, 1, 1.0);
+             a.WorkBooks(1).WorkSheets(2).SetName("late");
+         },
+         "before their contents"},
+        {"a name taken",
+         [](Application& a) {
+             a.GetWorkBooks().Add();
+             a.WorkBooks(1).WorkSheets(2).SetName("sheet1");
+         },
+         "another sheet has the name"},
+        {"the last sheet",
+         [](Application& a) {
+             a.GetWorkBooks().Add();
+             a.GetSheets(3).Delete();
+             a.GetSheets(2).Delete();
+             a.GetSheets(1).Delete();
+         },
+         "at least one sheet"},
+        {"no such sheet", [](Application& a) { a.GetWorkBooks().Add(); a.GetSheets(4).SetCells(1, 1, 1.0); }, "no such sheet"},
+        {"font size 0", [](Application& a) { a.GetWorkBooks().Add(); a.GetSheets(1).Cells(1, 1).GetFont().SetSize(0); },
+         "1 to 409"},
+        {"empty face", [](Application& a) { a.GetWorkBooks().Add(); a.GetSheets(1).Cells(1, 1).GetFont().SetName(""); },
+         "not empty"},
+        {"width 256", [](Application& a) { a.GetWorkBooks().Add(); a.GetSheets(1).GetRange("A1").SetColumnWidth(256); },
+         "0 to 255"},
+        {"border item 7",
+         [](Application& a) { a.GetWorkBooks().Add(); a.GetSheets(1).GetRange("A1").Borders(7).SetLineStyle(1); },
+         "items 1 to 4"},
+        {"alignment 9", [](Application& a) { a.GetWorkBooks().Add(); a.GetSheets(1).GetRange("A1").SetHorizontalAlignment(9); },
+         "no such value"},
+        {"values that do not fit",
+         [](Application& a) {
+             a.GetWorkBooks().Add();
+             const AutomationValue two[] = {1.0, 2.0};
+             a.GetSheets(1).GetRange("A1:C1").SetValue(two);
+         },
+         "do not match"},
+        {"an undefined number",
+         [](Application& a) { a.GetWorkBooks().Add(); a.GetSheets(1).SetCells(1, 1, std::nan("")); }, "undefined"},
+        {"a cell past the sheet", [](Application& a) { a.GetSheets(1).Cells(1048577, 1); }, "outside the sheet"},
+    };
+    for (const Case& c : cases) {
+        XlsxSink sink(File());
+        Application application(sink);
+        try {
+            c.calls(application);
+            ADD_FAILURE() << c.name << ": taken";
+        } catch (const AutomationError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.says)) << c.name;
+        }
+    }
+    EXPECT_FALSE(fs::exists(File())) << "a workbook that is not closed is not written";
+}
+
+TEST_F(XlsxSinkTest, PutsFoldPerCellAndSheetsAreNamedBeforeTheirContents)
+{
+    XlsxSink sink(File());
+    automation::Application application(sink);
+    application.GetWorkBooks().Add();
+    application.ActiveWorkBook().GetSheets().Add();
+    application.GetSheets(2).Delete();
+    application.WorkBooks(1).WorkSheets(1).SetName("'Q1: [a/b]?*\\'");
+    application.WorkBooks(1).WorkSheets(2).SetName("");
+    application.WorkBooks(1).WorkSheets(3).SetName("\xC7\xD1" + std::string(40, 'z'));
+    const automation::Sheet sheet = application.GetSheets(1);
+    sheet.PageSetUp().SetTopMargin(36);
+    sheet.GetRange("A2:C4").SetHorizontalAlignment(2);
+    sheet.GetRange("B2:B4").SetHorizontalAlignment(4);
+    sheet.GetRange("A3:C3").SetNumberFormat("0.00");
+    sheet.GetRange("A2:C4").Borders(3).SetWeight(4);
+    sheet.GetRange("A2:C4").Borders(3).SetLineStyle(0);
+    sheet.GetRange("A2:A4").Borders(1).SetLineStyle(1);
+    sheet.GetRange("C2:C4").GetFont().SetBold(true);
+    sheet.GetRange("C2:C4").GetFont().SetBold(false);
+    sheet.GetRange("B1:B1").Merge();
+    sheet.SetCells(1, 1, std::string("title"));
+    sheet.Cells(1, 1).GetFont().SetUnderline(true);
+    const AutomationValue row[] = {1.5, std::string("a\nb"), std::string("")};
+    sheet.GetRange("A3", "C3").SetValue(row);
+    sheet.GetRange("A3:C3").Select();
+    sink.Close();
+
+    const WorkbookDump book = ReadWorkbook(File());
+    EXPECT_THAT(book.Sheets, ElementsAre("_Q1_ _a_b_____", "Sheet3", "\xED\x95\x9C" + std::string(30, 'z')));
+    EXPECT_EQ(book.Cell("A1"), "s:\"title\"|General|Calibri|11|b0|u1|-|w0|-|-|-|-") << "a put after the value";
+    EXPECT_EQ(book.Cell("A2"), "-:-|General|Calibri|11|b0|u0|left|w0|thin|-|-|-") << "formatted and blank";
+    EXPECT_EQ(book.Cell("B2"), "-:-|General|Calibri|11|b0|u0|right|w0|-|-|-|-") << "the last put wins";
+    EXPECT_EQ(book.Cell("A3"), "n:1.5|0.00|Calibri|11|b0|u0|left|w0|thin|-|-|-");
+    EXPECT_EQ(book.Cell("B3"), "s:\"a\\nb\"|0.00|Calibri|11|b0|u0|right|w1|-|-|-|-");
+    EXPECT_EQ(book.Cell("C4"), "-:-|General|Calibri|11|b0|u0|left|w0|-|-|-|-");
+    EXPECT_TRUE(book.Merges.empty()) << "a merge of one cell changes nothing";
+    EXPECT_EQ(book.Selection, "A3:C3");
+    EXPECT_EQ(book.Page, "0.5|c0");
+}
+
+TEST(RecordingSink, WritesEachCallAsItWasMade)
+{
+    RecordingSink sink;
+    automation::Application application(sink);
+    application.SetVisible(true);
+    application.GetSheets(1).GetRange("A1", "B1").GetFont().SetBold(true);
+    const AutomationValue row[] = {std::string("\xC7\xD1"), 1200.5, -0.25};
+    application.GetSheets(1).GetRange("A2", "C2").SetValue(row);
+    application.GetSheets(1).SetCells(3, 1, std::string("x"));
+    EXPECT_THAT(sink.Calls(), ElementsAre("Application.Visible := True",
+                                          "Application.Sheets[1].Range[\"A1\", \"B1\"].Font.Bold := True",
+                                          "Application.Sheets[1].Range[\"A2\", \"C2\"].Value := (\"한\", 1200.5, -0.25)",
+                                          "Application.Sheets[1].Cells[3, 1] := \"x\""));
+}
+
+} // namespace

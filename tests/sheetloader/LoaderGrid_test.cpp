@@ -1,0 +1,166 @@
+// The loader's grid-file reader: what it takes into the grid and what it refuses.
+#include "LoaderGrid.h"
+#include "SheetTestSupport.h"
+#include "TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+class LoaderGridTest : public testing::Test {
+protected:
+    void SetUp() override { folder_ = MakeTempFolder("loadergrid"); }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    LoaderGrid& Load(std::initializer_list<std::string_view> lines)
+    {
+        const fs::path file = folder_ / "grid.txt";
+        WriteGridFile(file, lines);
+        LoadGridFile(file, grid_);
+        return grid_;
+    }
+
+    std::string Refusal(std::initializer_list<std::string_view> lines)
+    {
+        try {
+            Load(lines);
+        } catch (const GridFileError& error) {
+            return error.what();
+        }
+        return "(taken)";
+    }
+
+    std::vector<std::string> Row(int row) const
+    {
+        std::vector<std::string> cells;
+        for (int c = 0; c < grid_.StringGrid1.ColCount(); ++c)
+            cells.emplace_back(grid_.StringGrid1.Cells(c, row));
+        return cells;
+    }
+
+    std::vector<int> Widths() const
+    {
+        std::vector<int> widths;
+        for (int c = 0; c < grid_.StringGrid1.ColCount(); ++c)
+            widths.push_back(grid_.StringGrid1.ColWidths(c));
+        return widths;
+    }
+
+    fs::path folder_;
+    LoaderGrid grid_;
+};
+
+TEST_F(LoaderGridTest, WorkedExampleTakesTitlesGridAndAlignmentsButNotTheList)
+{
+    const fs::path file = folder_ / "monthly.grd";
+    fs::copy_file(kData / "monthly_sales.grd", file);
+    LoadGridFile(file, grid_);
+    EXPECT_THAT(grid_.Titles, ElementsAre("MONTHLY SALES", "[ YEAR : 2002 ]", ""));
+    EXPECT_EQ(grid_.StringGrid1.RowCount(), 3);
+    EXPECT_EQ(grid_.StringGrid1.FixedRows(), 1);
+    EXPECT_EQ(grid_.StringGrid1.FixedCols(), 0);
+    EXPECT_THAT(Widths(), ElementsAre(86, 126, 66));
+    EXPECT_THAT(Row(1), ElementsAre("A01", "Apples", "1,200"));
+    EXPECT_EQ(grid_.StringGrid1.RowHeights(0), 20);
+    EXPECT_EQ(grid_.Hint, "ALIGN:^L^L^R");
+    // The list's bold font after "<END>" is outside any grid section.
+    EXPECT_EQ(grid_.StringGrid1.Font().Size, 9);
+    EXPECT_FALSE(grid_.StringGrid1.Font().Bold);
+    EXPECT_EQ(grid_.StringGrid1.CanvasFont(), grid_.StringGrid1.Font());
+    EXPECT_TRUE(fs::exists(file)) << "the file stays until the workbook is written";
+}
+
+TEST_F(LoaderGridTest, IntakeOfRecordsAndRows)
+{
+    Load({"<TITLES>^Sales^2002^",
+          "<BEGINGRID>^6",
+          "<FONT>^Arial^11^bold^UNDERLINEITALIC^^255",
+          "<FIXED>^0^2^0",
+          "<COLWIDTHS>^64^0^-1^30",
+          "<CELLLINES>^2^1",
+          "<CELLALIGNS>^1^2^3^7",
+          "<MASKS>^9#,###^XX",
+          "H1^H2^H3^H4^20",
+          "A<R>^B<r>^^^21",
+          "[ftMemo]`first`second^a`b^[ftGraphic]^x^y^z^22",
+          "",
+          "<TAG>^ignored^23",
+          "<END>",
+          "outside^24"});
+    EXPECT_THAT(grid_.Titles, ElementsAre("Sales", "2002", "", ""));
+    EXPECT_THAT(grid_.Masks, ElementsAre("9#,###", "XX", ""));
+    EXPECT_THAT(grid_.Aligns, ElementsAre("L", "C", "R", "L", ""));
+    EXPECT_EQ(grid_.Hint, "ALIGN:^L^C^R^L");
+    EXPECT_THAT(grid_.CellLines, ElementsAre(2, 1, 0, 0)) << "set to the column count";
+    // Widths 70, 0, -1, 36; the first logical column spans two grid columns.
+    EXPECT_THAT(Widths(), ElementsAre(70, 70, -1, 36));
+    const TFont& font = grid_.StringGrid1.Font();
+    EXPECT_EQ(font.Name, "Arial");
+    EXPECT_FALSE(font.Bold) << "only BOLD in capitals";
+    EXPECT_TRUE(font.Italic);
+    EXPECT_TRUE(font.Underline);
+    EXPECT_EQ(font.Color, 255);
+    EXPECT_EQ(grid_.StringGrid1.FixedRows(), 2);
+    EXPECT_THAT(Row(1), ElementsAre("A", "B", "", "")) << "<R> removed in any letter case";
+    EXPECT_THAT(Row(2), ElementsAre("first\nsecond", "a\nb", "[ftGraphic]", "x")) << "surplus cells dropped";
+    EXPECT_THAT(Row(3), ElementsAre("", "", "", "")) << "a blank line takes a row";
+    EXPECT_EQ(grid_.StringGrid1.RowHeights(3), 0);
+    EXPECT_THAT(Row(4), ElementsAre("", "", "", "")) << "a row led by '<' is passed over";
+}
+
+TEST_F(LoaderGridTest, SecondSectionWritesOverTheFirstFromRowZero)
+{
+    Load({"<BEGINGRID>^3", "<COLWIDTHS>^10^10", "a^b^1", "c^d^1", "e^f^1", "<END>",
+          "<BEGINGRID>^2", "x^1", "<END>"});
+    EXPECT_EQ(grid_.StringGrid1.RowCount(), 2);
+    EXPECT_THAT(Row(0), ElementsAre("x", "b"));
+    EXPECT_THAT(Row(1), ElementsAre("c", "d"));
+}
+
+TEST_F(LoaderGridTest, DefaultsWithoutLayoutRecords)
+{
+    Load({"<BEGINGRID>^2", "a^b^1", "<END>"});
+    EXPECT_TRUE(grid_.Titles.empty());
+    EXPECT_EQ(grid_.StringGrid1.FixedRows(), 1);
+    EXPECT_EQ(grid_.StringGrid1.ColWidths(0), 64);
+    EXPECT_EQ(grid_.StringGrid1.Font().Name, "MS Sans Serif");
+    EXPECT_EQ(grid_.StringGrid1.Font().Size, 8);
+}
+
+TEST_F(LoaderGridTest, MissingFileChangesNothing)
+{
+    grid_.Titles = {"kept"};
+    LoadGridFile(folder_ / "missing.grd", grid_);
+    EXPECT_THAT(grid_.Titles, ElementsAre("kept"));
+}
+
+TEST_F(LoaderGridTest, RefusalsNameTheLineBeforeAnythingIsAllocated)
+{
+    const std::string wide = "<COLWIDTHS>" + std::string(513, '^');
+    struct Case {
+        std::initializer_list<std::string_view> lines;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"<TITLES>^a^b", "<BEGINGRID>^1048574"}, "line 2: 3 title rows and 1048574 grid rows"},
+        {{"<BEGINGRID>^1048576", "<TITLES>^a"}, "line 2: 2 title rows and 1048576 grid rows"},
+        {{"<BEGINGRID>^2147483647"}, "more than a sheet's 1048576 rows"},
+        {{"<BEGINGRID>^2", "<FIXED>^0^0^16384"}, "line 2: 16384 fixed columns"},
+        {{"<BEGINGRID>^2", wide}, "line 2: the line has 514 fields, more than 513"},
+        {{"<BEGINGRID>^1", "a^1", "b^1"}, "line 3: a data row past the section's 1 rows"},
+        {{"<BEGINGRID>^2", "<FIXED>^0^2^0"}, "line 2:"},
+        {{"<BEGINGRID>^2", "a^1.2.3"}, "line 2: '1.2.3' is not a valid floating point value"},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Refusal(c.lines), HasSubstr(c.says)) << *c.lines.begin();
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// The program: Sheetfeeder GRIDFILE in batch mode, where its messages go to stderr.
+#include "QtTestApplication.h"
+#include "SheetTestSupport.h"
+#include "TempFolder.h"
+#include "WrittenArguments.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <thread>
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QCoreApplication>);
+
+struct ProgramRun {
+    int status = -1;
+    std::string messages;
+};
+
+class SheetfeederTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = MakeTempFolder("sheetfeeder");
+        fs::create_directory(Out());
+        grid_ = folder_ / "report.grd";
+        fs::copy_file(kData / "monthly_sales.grd", grid_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path Out() const { return folder_ / "out"; }
+
+    // Unset variables are left out; "-" removes one from the test's own environment.
+    ProgramRun Start(const QStringList& arguments, const std::map<QString, QString>& settings)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LEDGERLENS_BATCH", "1");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("SHEETFEEDER_OUTPUT_DIR", QString::fromStdString(Out().string()));
+        environment.insert("SHEETFEEDER_OPEN", "none");
+        for (const auto& [name, value] : settings) {
+            if (value == "-")
+                environment.remove(name);
+            else
+                environment.insert(name, value);
+        }
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(SHEETFEEDER, arguments);
+        EXPECT_TRUE(program.waitForFinished(120000));
+        return {program.exitCode(), program.readAllStandardError().toStdString()};
+    }
+
+    QString Grid() const { return QString::fromStdString(grid_.string()); }
+
+    fs::path folder_;
+    fs::path grid_;
+};
+
+TEST_F(SheetfeederTest, WritesTheWorkbookDeletesTheGridFileAndHandsTheWorkbookToTheOpener)
+{
+    const fs::path arguments = folder_ / "arguments";
+    const ProgramRun run = Start({Grid()}, {{"SHEETFEEDER_OPEN", ARGUMENT_WRITER},
+                                     {"ARGUMENT_WRITER_OUTPUT", QString::fromStdString(arguments.string())}});
+    EXPECT_EQ(run.status, 0) << run.messages;
+    const fs::path book = Out() / "MONTHLY SALES.xlsx";
+    EXPECT_TRUE(fs::is_regular_file(book));
+    EXPECT_FALSE(fs::exists(grid_));
+    EXPECT_EQ(run.messages.find("The workbook is"), std::string::npos) << "an opened workbook needs no word";
+    for (int i = 0; i < 3000 && !fs::exists(arguments); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_THAT(ReadWrittenArguments(arguments), ElementsAre(book.string()));
+
+    // The same title again takes a new name; the first workbook stays as it was.
+    const auto firstSize = fs::file_size(book);
+    fs::copy_file(kData / "monthly_sales.grd", grid_);
+    EXPECT_EQ(Start({Grid()}, {}).status, 0);
+    EXPECT_TRUE(fs::is_regular_file(Out() / "MONTHLY SALES-2.xlsx"));
+    EXPECT_EQ(fs::file_size(book), firstSize);
+}
+
+TEST_F(SheetfeederTest, WithNothingToOpenItTheClosingMessageNamesTheWorkbookAndTheCutTexts)
+{
+    WriteGridFile(grid_, {"<BEGINGRID>^2", "<COLWIDTHS>^10", "head^1", std::string(40000, 'y') + "^1", "<END>"});
+    const ProgramRun run = Start({Grid()}, {{"SHEETFEEDER_OUTPUT_DIR", "-"}});
+    EXPECT_EQ(run.status, 0) << run.messages;
+    EXPECT_THAT(run.messages, HasSubstr("1 text(s) longer than a cell holds (32,767 characters) were cut, the first in 1., row 2, column 1."));
+    const std::size_t at = run.messages.find("The workbook is ");
+    ASSERT_NE(at, std::string::npos) << run.messages;
+    std::string written = run.messages.substr(at + 16);
+    written = written.substr(0, written.find('\n'));
+    const fs::path book(written);
+    EXPECT_EQ(book.filename(), "Sheetfeeder.xlsx") << "no title";
+    EXPECT_THAT(book.parent_path().filename().string(), HasSubstr("Sheetfeeder-"));
+    EXPECT_EQ(fs::status(book.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_regular_file(book));
+    fs::remove_all(book.parent_path());
+}
+
+TEST_F(SheetfeederTest, FailuresEndWithAMessageAndAFailureStatusAndKeepTheGridFile)
+{
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        std::vector<std::string_view> gridLines; // empty: the worked example
+        std::map<QString, QString> settings;
+        const char* says;
+    };
+    const QString folder = QString::fromStdString(folder_.string());
+    const Case cases[] = {
+        {"no argument", {}, {}, {}, "File not exist"},
+        {"missing file", {folder + "/missing.grd"}, {}, {}, "File not exist"},
+        {"a folder", {folder}, {}, {}, "File not exist"},
+        {"read error", {Grid()}, {"<BEGINGRID>^1", "a^1", "b^1"}, {}, "report.grd, line 3: a data row past"},
+        {"no output folder", {Grid()}, {}, {{"SHEETFEEDER_OUTPUT_DIR", folder + "/nowhere"}},
+         "SHEETFEEDER_OUTPUT_DIR names no folder"},
+    };
+    for (const Case& c : cases) {
+        fs::copy_file(kData / "monthly_sales.grd", grid_, fs::copy_options::overwrite_existing);
+        if (!c.gridLines.empty()) {
+            std::ofstream out(grid_, std::ios::binary | std::ios::trunc);
+            for (const std::string_view line : c.gridLines)
+                out << line << "\r\n";
+        }
+        const ProgramRun run = Start(c.arguments, c.settings);
+        EXPECT_NE(run.status, 0) << c.name;
+        EXPECT_THAT(run.messages, HasSubstr(c.says)) << c.name;
+        EXPECT_TRUE(fs::exists(grid_)) << c.name;
+        EXPECT_TRUE(fs::is_empty(Out())) << c.name << ": no workbook is left behind";
+    }
+}
+
+} // namespace
