@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -70,13 +71,26 @@ void WriteAndClose(int fd, const std::string& bytes, const fs::path& file)
         Fail("Cannot write the grid file", file, errno);
 }
 
+// The system's temporary folder; one that is not there is an error that names it.
+fs::path TemporaryFolder()
+{
+    std::error_code error;
+    fs::path folder = fs::temp_directory_path(error);
+    if (error) {
+        const char* named = std::getenv("TMPDIR");
+        throw std::runtime_error("Cannot write the grid file into the temporary folder " +
+                                 Utf8ToCp949(named ? named : "/tmp") + ": " + error.message());
+    }
+    return folder;
+}
+
 // A new private folder under the system's temporary folder, removed with everything in it when the
 // object ends, on every way out.
 class PrivateFolder {
 public:
     PrivateFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "Ledgerlens-report-XXXXXX").string();
+        std::string pattern = (TemporaryFolder() / "Ledgerlens-report-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             Fail("Cannot make a folder for the grid file", pattern, errno);
         path_ = pattern;
@@ -147,7 +161,7 @@ void LoadIntoWorkbook(const LedgerlensForm* form, const char* const* titles, int
     const std::string text = WrittenGridFile(form, titles, titlesHigh, params, paramsHigh, sheetsPerPage);
 
     // The loader deletes the file once it has read it.
-    std::string name = (fs::temp_directory_path() / "Ledgerlens-XXXXXX").string();
+    std::string name = (TemporaryFolder() / "Ledgerlens-XXXXXX").string();
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         Fail("Cannot make the grid file", name, errno);

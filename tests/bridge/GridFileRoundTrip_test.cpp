@@ -3,7 +3,16 @@
 #include "BridgeCall.h"
 #include "DemodeckForm.h"
 #include "ExampleRun.h"
+#include "Codec.h"
+#include "FakePrinter.h"
 #include "GridFileReader.h"
+#include "ReportRenderer.h"
+#include "WorkbookDump.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +30,8 @@ using Texts = std::vector<std::string>;
 using Button = QPushButton* Demodeck::TForm1::*;
 
 const fs::path RunFolder = RUN_FOLDER;
+const Button Examples[] = {&Demodeck::TForm1::Ex0, &Demodeck::TForm1::Ex1, &Demodeck::TForm1::Ex2,
+                           &Demodeck::TForm1::Ex3, &Demodeck::TForm1::Ex5};
 
 // A report's grid, titles and lists.
 struct Shown {
@@ -89,6 +100,63 @@ Shown ReadReport(const Report& report)
     return read;
 }
 
+// The browse window's cells as the spreadsheet loader writes them, in UTF-8: a memo's marker gone, and
+// its lines, like a stacked column's values, on lines of their own.
+std::vector<Texts> WorkbookCellsOf(const Shown& expected)
+{
+    std::vector<Texts> rows;
+    for (const Texts& cells : expected.Cells) {
+        Texts row;
+        for (std::string cell : cells) {
+            if (cell.starts_with("[ftMemo]`"))
+                cell.erase(0, 9);
+            std::ranges::replace(cell, '`', '\n');
+            row.push_back(Cp949ToUtf8(cell));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string ColumnLetter(int col) { return std::string(1, static_cast<char>('A' + col)); }
+
+// A cell's text as written in the workbook; an empty text for no value. The text is read whole as the
+// JSON text it is dumped as (it may hold the dump's bars), and the file format's escapes of control
+// characters ("_x000C_"), which openpyxl leaves as they are, are read as Excel reads them.
+std::string WorkbookText(const WorkbookDump& book, const std::string& address)
+{
+    const std::string cell = book.Cell(address);
+    if (!cell.starts_with("s:\""))
+        return book.Value(address) == "-:-" ? "" : book.Value(address);
+    std::size_t end = 3;
+    while (end < cell.size() && cell[end] != '"')
+        end += cell[end] == '\\' ? 2 : 1;
+    QString text = QJsonDocument::fromJson(QByteArray::fromStdString("[" + cell.substr(2, end - 1) + "]")).array().at(0).toString();
+    static const QRegularExpression escape("_x([0-9A-F]{4})_");
+    for (auto match = escape.match(text); match.hasMatch(); match = escape.match(text))
+        text.replace(match.capturedStart(), match.capturedLength(), QChar(match.captured(1).toUShort(nullptr, 16)));
+    return text.toStdString();
+}
+
+// Runs the spreadsheet loader on the grid file; the workbook it wrote into Folder.
+fs::path LoadIntoWorkbook(const fs::path& gridFile, const fs::path& folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LEDGERLENS_BATCH", "1");
+    environment.insert("SHEETFEEDER_OUTPUT_DIR", QString::fromStdString(folder.string()));
+    environment.insert("SHEETFEEDER_OPEN", "none");
+    QProcess loader;
+    loader.setProcessEnvironment(environment);
+    loader.start(SHEETFEEDER, {QString::fromStdString(gridFile.string())});
+    EXPECT_TRUE(loader.waitForFinished(120000));
+    EXPECT_EQ(loader.exitCode(), 0) << loader.readAllStandardError().toStdString();
+    EXPECT_FALSE(fs::exists(gridFile)) << "the loader deletes the grid file";
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".xlsx")
+            return entry.path();
+    return {};
+}
+
 class GridFileRoundTrip : public testing::Test {
 protected:
     GridFileRoundTrip() : folder_(MakeTempFolder("grid_file_round_trip")) { form.show(); }
@@ -112,18 +180,10 @@ protected:
 TEST_F(GridFileRoundTrip, EachExampleReadsBackIntoTheSameCellsTotalsAndLists)
 {
     const InFolder in(RunFolder);
-    const struct {
-        const char* name;
-        Button button;
-    } examples[] = {{"Ex.0", &Demodeck::TForm1::Ex0},
-                    {"Ex.1", &Demodeck::TForm1::Ex1},
-                    {"Ex.2", &Demodeck::TForm1::Ex2},
-                    {"Ex.3", &Demodeck::TForm1::Ex3},
-                    {"Func Manual", &Demodeck::TForm1::Ex5}};
-    for (const auto& example : examples) {
-        SCOPED_TRACE(example.name);
+    for (const Button button : Examples) {
         const fs::path file = folder_ / "example.grd";
-        const Shown expected = WriteExample(example.button, file);
+        const Shown expected = WriteExample(button, file);
+        SCOPED_TRACE(expected.Titles.empty() ? "(untitled)" : Cp949ToUtf8(expected.Titles[0]));
         ASSERT_FALSE(expected.Cells.empty());
 
         Report report;
@@ -137,11 +197,47 @@ TEST_F(GridFileRoundTrip, EachExampleReadsBackIntoTheSameCellsTotalsAndLists)
         EXPECT_EQ(read.Titles, expected.Titles);
         EXPECT_EQ(read.Comments, expected.Comments);
         EXPECT_EQ(read.Tails, expected.Tails);
+        // It lays out into pages.
+        FakePrinter printer;
+        const PrinterProbe probe = ProbePrinter(&printer, report.Merge, [](const std::string&) {});
+        SizeObjectArrays(report);
+        ReportRenderer renderer(report, printer, probe);
+        renderer.BuildPages();
+        EXPECT_GE(renderer.PageTotal(), 1);
         // The report shows the browse widths; a stacked column's companions are hidden.
         ASSERT_EQ(read.Widths.size(), expected.Widths.size());
         for (std::size_t col = 0; col < read.Widths.size(); ++col)
             EXPECT_EQ(read.Widths[col], expected.Widths[col] > 0 ? std::max(expected.Widths[col], 7) : expected.Widths[col])
                 << "column " << col;
+    }
+}
+
+TEST_F(GridFileRoundTrip, EachExampleLoadsIntoAWorkbookOfTheBrowseGridsCells)
+{
+    const InFolder in(RunFolder);
+    for (const Button button : Examples) {
+        const fs::path out = folder_ / "book";
+        fs::create_directories(out);
+        const fs::path file = folder_ / "example.grd";
+        const Shown expected = WriteExample(button, file);
+        SCOPED_TRACE(expected.Titles.empty() ? "(untitled)" : Cp949ToUtf8(expected.Titles[0]));
+        const fs::path bookFile = LoadIntoWorkbook(file, out);
+        ASSERT_FALSE(bookFile.empty());
+        const WorkbookDump book = ReadWorkbook(bookFile);
+        fs::remove_all(out);
+
+        // The title rows (the last one empty), then the grid from its header row on.
+        const int titleRows = static_cast<int>(expected.Titles.size());
+        for (int t = 0; t < titleRows; ++t)
+            EXPECT_EQ(WorkbookText(book, "A" + std::to_string(t + 1)), Cp949ToUtf8(expected.Titles[t]));
+        const std::vector<Texts> cells = WorkbookCellsOf(expected);
+        for (std::size_t row = 0; row < cells.size(); ++row) {
+            Texts written;
+            for (std::size_t col = 0; col < cells[row].size(); ++col)
+                written.push_back(WorkbookText(book, ColumnLetter(static_cast<int>(col)) +
+                                                         std::to_string(titleRows + static_cast<int>(row) + 1)));
+            EXPECT_EQ(written, cells[row]) << "row " << row;
+        }
     }
 }
 
@@ -161,6 +257,17 @@ TEST_F(GridFileRoundTrip, HostileCellsReadBackAsListed)
     const Shown read = ReadReport(report);
     ASSERT_EQ(read.Cells.size(), 2u);
     EXPECT_EQ(read.Cells[1], (Texts{" <END>", "a\xA3\xDE" "b", "x`y", "\xA3\xE0", "=1+1"}));
+
+    // The workbook holds the same texts, the line break as one, the formula as a text.
+    const fs::path out = folder_ / "book";
+    fs::create_directories(out);
+    const fs::path bookFile = LoadIntoWorkbook(file, out);
+    ASSERT_FALSE(bookFile.empty());
+    const WorkbookDump book = ReadWorkbook(bookFile);
+    const Texts written = {WorkbookText(book, "A2"), WorkbookText(book, "B2"), WorkbookText(book, "C2"),
+                           WorkbookText(book, "D2"), WorkbookText(book, "E2")};
+    EXPECT_EQ(written, (Texts{" <END>", "a＾b", "x\ny", "｀", "=1+1"}));
+    EXPECT_EQ(book.Value("E2"), "s:\"=1+1\"");
 }
 
 } // namespace

@@ -1,0 +1,214 @@
+// Print and Excel of the demonstration's examples through the deliverables themselves: the browser
+// library loads the bridge lying beside it, and the bridge hands the grid file to the report library,
+// whose window prints it, or to the spreadsheet loader, which writes a workbook. Run in the programs'
+// folder, where the browser library's file makes Print show the about panel first.
+#include "DemodeckForm.h"
+#include "PagewrightFunc.h"
+#include "PdfTools.h"
+#include "SharedLibrary.h"
+#include "TempFolder.h"
+#include "WindowTesting.h"
+#include "WorkbookDump.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <exception>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path RunFolder = RUN_FOLDER;
+
+QPushButton* ShownButton(QWidget* window, const QString& caption)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == caption && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+// The shown top-level window that shows a button of this caption, or null.
+QWidget* WindowWithButton(const QString& caption)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && ShownButton(window, caption))
+            return window;
+    return nullptr;
+}
+
+QWidget* ShownWindowNamed(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == name)
+            return window;
+    return nullptr;
+}
+
+// Steps run in turn from the event loop, each once its condition holds. Each action runs from a call
+// of its own, so that the steps go on inside the modal loops it opens.
+class Steps {
+public:
+    void Add(std::function<bool()> ready, std::function<void()> action)
+    {
+        steps_.push_back({std::move(ready), std::move(action)});
+    }
+    void Start()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (next_ < steps_.size() && steps_[next_].ready())
+                QMetaObject::invokeMethod(&timer_, steps_[next_++].action, Qt::QueuedConnection);
+        });
+        timer_.start(20);
+    }
+    bool AllRun() const { return next_ == steps_.size(); }
+
+private:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> action;
+    };
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+};
+
+class EndToEnd : public testing::Test {
+protected:
+    EndToEnd() : output_(MakeTempFolder("bridge_end_to_end"))
+    {
+        ::setenv("LEDGERLENS_PRINT_TO", output_.c_str(), 1);
+        ::setenv("SHEETFEEDER_OUTPUT_DIR", output_.c_str(), 1);
+        ::setenv("SHEETFEEDER_OPEN", "none", 1);
+        // The loader, started by the bridge, tells of its workbook on stderr instead of in a message box.
+        ::setenv("LEDGERLENS_BATCH", "1", 1);
+        form.show();
+    }
+    ~EndToEnd() override
+    {
+        ::unsetenv("LEDGERLENS_PRINT_TO");
+        ::unsetenv("SHEETFEEDER_OUTPUT_DIR");
+        ::unsetenv("SHEETFEEDER_OPEN");
+        fs::remove_all(output_);
+    }
+
+    std::vector<fs::path> Written(const std::string& extension) const
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(output_))
+            if (entry.path().extension() == extension)
+                files.push_back(entry.path());
+        return files;
+    }
+
+    // Clicks the example's button, then in its browse window Button, and once that click has returned,
+    // Quit. Between them, Inside steps act on the windows the click opens.
+    void RunButton(QPushButton* example, const QString& button, const std::function<void(Steps&)>& inside = {})
+    {
+        const InFolder in(RunFolder);
+        const Watchdog watchdog(std::chrono::seconds(120));
+        QWidget* browse = nullptr;
+        bool returned = false;
+        Steps steps;
+        steps.Add([&] { return (browse = WindowWithButton(button)) != nullptr; },
+                  [&] {
+                      ShownButton(browse, button)->click();
+                      returned = true;
+                  });
+        if (inside)
+            inside(steps);
+        steps.Add([&] { return returned; }, [&] { ShownButton(browse, "Quit")->click(); });
+        steps.Start();
+        example->click();
+        EXPECT_TRUE(steps.AllRun());
+    }
+
+    // Print: the about panel's "O.K", the report window's "Print OUT", then the report window closed.
+    // The PDF printed.
+    fs::path PrintExample(QPushButton* example)
+    {
+        RunButton(example, "Print", [](Steps& steps) {
+            steps.Add([] { return WindowWithButton("O.K") != nullptr; },
+                      [] { ShownButton(WindowWithButton("O.K"), "O.K")->click(); });
+            steps.Add([] { return ShownWindowNamed("ReportForm") != nullptr; },
+                      [] {
+                          QWidget* report = ShownWindowNamed("ReportForm");
+                          report->findChild<QPushButton*>("PrintOutButton")->click();
+                          report->close();
+                      });
+        });
+        const std::vector<fs::path> files = Written(".pdf");
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? fs::path() : files.front();
+    }
+
+    Demodeck::TForm1 form;
+
+private:
+    fs::path output_;
+};
+
+TEST_F(EndToEnd, ExcelOfTheOrdersExampleWritesItsRowsIntoAWorkbook)
+{
+    RunButton(form.Ex2, "Excel");
+    // The loader runs on by itself: its workbook comes when it comes.
+    ASSERT_TRUE(WaitFor([&] { return !Written(".xlsx").empty(); }, 60000));
+    const fs::path book = Written(".xlsx").front();
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(book) > 0; }, 10000));
+    // The title rows ("O r d e r s", the range, an empty one), the header row, then the rows.
+    WorkbookDump dump;
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            dump = ReadWorkbook(book);
+            return true;
+        } catch (const std::exception&) {
+            return false; // not yet whole
+        }
+    }, 10000));
+    EXPECT_EQ(dump.Value("A1"), "s:\"O r d e r s\"");
+    EXPECT_EQ(dump.Value("A4"), "s:\"SALE DATE\"");
+    EXPECT_EQ(dump.Value("B8"), "s:\"SUB TOTAL\"");
+    EXPECT_EQ(dump.Value("A19"), "s:\"G.TTL\"");
+    EXPECT_EQ(dump.Value("E19"), "s:\"        97,902.78US$\"");
+}
+
+// A grid file that cannot be written is an error that the browse window shows; nothing is called.
+TEST(BridgeFailures, FileThatCannotBeWrittenRaisesAndCallsNothing)
+{
+    const SharedLibrary bridge(BRIDGE_LIBRARY);
+    auto* const print = bridge.Procedure<PagewrightFuncProcedure>("ZuReportGRIDByName");
+    auto* const excel = bridge.Procedure<PagewrightFuncProcedure>("SheetfeederByName");
+    ASSERT_TRUE(print && excel);
+    const InFolder in(RunFolder);
+    const char* const previous = std::getenv("TMPDIR");
+    const std::string kept = previous ? previous : "";
+    const fs::path missing = RunFolder / "no such folder";
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    for (auto* const procedure : {print, excel}) {
+        try {
+            procedure(nullptr, nullptr, -1, nullptr, -1, nullptr, -1, 0);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("no such folder"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_FALSE(ShownWindowNamed("ReportForm"));
+    EXPECT_FALSE(fs::exists(missing));
+    if (previous)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
+} // namespace
