@@ -53,7 +53,7 @@ public:
 
     void ReadLine(std::string_view line);
     // What the line being read is, for an error's message.
-    std::string Where() const { return where_; }
+    std::string Where() const { return inDataRow_ ? "data row" : fields_[0].substr(0, 40); }
 
 private:
     std::string_view F(int k) const { return k < count_ ? std::string_view(fields_[k]) : std::string_view(); }
@@ -76,7 +76,7 @@ private:
     const GridFileProgress& progress_;
     std::vector<std::string> fields_;
     int count_ = 0;
-    std::string where_;
+    bool inDataRow_ = false;
     Context context_ = Context::None;
     // Rows declared by the file's grid sections so far. The current grid: the next data row, the rows
     // written since it began, row attributes read and the progress position.
@@ -93,7 +93,7 @@ void GridFileLoader::ReadLine(std::string_view line)
 {
     count_ = SplitBySeparator(line, "^", fields_);
     const std::string_view tag = F(0);
-    where_ = std::string(tag.substr(0, 40));
+    inDataRow_ = false;
 
     if (tag == "<MERGEFILE>") {
         SetMergeFile(F(1));
@@ -151,7 +151,7 @@ void GridFileLoader::ReadLine(std::string_view line)
     } else if (tag == "<ROWATTRS>") {
         ReadRowAttrs();
     } else {
-        where_ = "data row";
+        inDataRow_ = true;
         ReadDataRow();
     }
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 FakePrinter::FakePrinter()
-    : portraitWidth_(4760), portraitHeight_(6816), pixelsPerInch_(600), offsetX_(100), metrics_(600),
+    : portraitWidth_(4758), portraitHeight_(6817), pixelsPerInch_(600), offsetX_(100), metrics_(600),
       canvas_(std::make_unique<FixedTextMetrics>(600))
 {
 }

@@ -33,7 +33,7 @@ public:
     };
     Failures Fail;
 
-    // A4 at 600 pixels per inch with 1/6-inch margins, as the PDF printer has.
+    // The PDF printer's page: A4 at 600 pixels per inch less 1/6 inch on each side (4758 x 6817, offset 100).
     FakePrinter();
 
     // Page size in portrait; landscape swaps the two.

@@ -86,6 +86,7 @@ void SystemPrinter::UseSettings()
 
 QPrinter& SystemPrinter::DialogSettings()
 {
+    presetFile_.clear();
     if (settings_.outputFormat() == QPrinter::PdfFormat) {
         const PdfOutput& output = PdfOutputInForce();
         const fs::path file = output.IsFolder() ? output.Folder() / (FileStemFromTitle(Title()) + ".pdf") : output.Target();

@@ -1,11 +1,14 @@
 #include "PdfPrinter.h"
 
+#include "EventPump.h"
+#include "FakePrinter.h"
 #include "PdfOutput.h"
 #include "PdfTools.h"
 #include "QtTestApplication.h"
 #include "TempFolder.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -65,6 +68,11 @@ TEST_F(PdfPrinterTest, PrintsPagesOfTextOnA4)
     EXPECT_EQ(printer.PixelsPerInchX(), 600);
     EXPECT_EQ(printer.PixelsPerInchY(), 600);
     EXPECT_EQ(printer.PhysicalOffsetX(), 100);
+    // The fake printer of the tests has the same page.
+    FakePrinter fake;
+    EXPECT_EQ(fake.PageWidth(), printer.PageWidth());
+    EXPECT_EQ(fake.PageHeight(), printer.PageHeight());
+    EXPECT_EQ(fake.PhysicalOffsetX(), printer.PhysicalOffsetX());
 
     PrintJob(printer, "Sales", {"First page", "Second page \xB0\xA1\xB3\xAA"}); // "가나"
     EXPECT_FALSE(printer.Printing());
@@ -236,6 +244,14 @@ TEST(PdfOutput, TitlesBecomeFileNames)
     const std::string stem = FileStemFromTitle(hangul);
     EXPECT_EQ(stem.size(), 198u);
     EXPECT_EQ(stem.substr(0, 3), "가");
+}
+
+TEST(ProcessPendingEvents, RunsWhatWaitsBetweenPages)
+{
+    bool cancelled = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { cancelled = true; }, Qt::QueuedConnection);
+    ProcessPendingEvents();
+    EXPECT_TRUE(cancelled);
 }
 
 } // namespace
