@@ -64,6 +64,17 @@ PainterCanvas::PainterCanvas(QPainter& painter, int pixelsPerInch)
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
+void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour)
+{
+    // Through the painter's own brush, set only when it changes: a printer or PDF page then gets one
+    // plain fill per rectangle instead of a saved and restored state around each.
+    if (painter_.pen().style() != Qt::NoPen)
+        painter_.setPen(Qt::NoPen);
+    if (painter_.brush().style() != Qt::SolidPattern || painter_.brush().color() != colour)
+        painter_.setBrush(colour);
+    painter_.drawRect(rect);
+}
+
 void PainterCanvas::UsePen(const QColor& colour, int width)
 {
     QPen pen(colour);
@@ -82,12 +93,22 @@ void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to)
     // Rasterised here, in device pixels: Qt leaves out one end of a line whichever way it runs, the
     // platform always the end point.
     const QTransform& transform = painter_.worldTransform();
-    const QPoint a = transform.map(QPointF(from.X, from.Y)).toPoint();
-    const QPoint b = transform.map(QPointF(to.X, to.Y)).toPoint();
+    const bool unscaled = transform.isIdentity();
+    const QPoint a = unscaled ? QPoint(from.X, from.Y) : transform.map(QPointF(from.X, from.Y)).toPoint();
+    const QPoint b = unscaled ? QPoint(to.X, to.Y) : transform.map(QPointF(to.X, to.Y)).toPoint();
     const int dx = b.x() - a.x();
     const int dy = b.y() - a.y();
     if (dx == 0 && dy == 0)
         return;
+    // Rules across and down on an unscaled page (every printed report line) are plain fills; saving
+    // and restoring the painter around each would cost more than the line.
+    if (unscaled && (dx == 0 || dy == 0)) {
+        if (dy == 0)
+            FillSolid(QRect(dx > 0 ? a.x() : b.x() + 1, a.y(), std::abs(dx), 1), colour);
+        else
+            FillSolid(QRect(a.x(), dy > 0 ? a.y() : b.y() + 1, 1, std::abs(dy)), colour);
+        return;
+    }
     painter_.save();
     painter_.resetTransform();
     if (dy == 0) {
@@ -119,7 +140,7 @@ void PainterCanvas::DrawLine(TPoint from, TPoint to)
 void PainterCanvas::FillRect(const TRect& rect)
 {
     if (!rect.IsEmpty())
-        painter_.fillRect(ToQRect(rect), ToQColor(Brush.Color));
+        FillSolid(ToQRect(rect), ToQColor(Brush.Color));
 }
 
 void PainterCanvas::Rectangle(const TRect& rect)
@@ -127,10 +148,10 @@ void PainterCanvas::Rectangle(const TRect& rect)
     if (rect.IsEmpty())
         return;
     const int border = std::max(1, Pen.Width);
-    painter_.fillRect(ToQRect(rect), ToQColor(Pen.Color));
+    FillSolid(ToQRect(rect), ToQColor(Pen.Color));
     const TRect inside{rect.Left + border, rect.Top + border, rect.Right - border, rect.Bottom - border};
     if (!inside.IsEmpty())
-        painter_.fillRect(ToQRect(inside), ToQColor(Brush.Color));
+        FillSolid(ToQRect(inside), ToQColor(Brush.Color));
 }
 
 void PainterCanvas::DrawEdge(const TRect& rect, unsigned sides)
@@ -202,18 +223,26 @@ int PainterCanvas::DrawTextLine(int x, int y, const QString& text)
 {
     const QFontMetrics& metrics = metrics_.QtMetrics(Font);
     const int width = metrics.horizontalAdvance(text);
-    painter_.fillRect(QRect(x, y, width, metrics.height()), ToQColor(Brush.Color));
-    painter_.setFont(metrics_.QtFont(Font));
-    painter_.setPen(ToQColor(Font.Color));
+    FillSolid(QRect(x, y, width, metrics.height()), ToQColor(Brush.Color));
+    const QFont& font = metrics_.QtFont(Font);
+    if (painter_.font() != font)
+        painter_.setFont(font);
+    const QColor colour = ToQColor(Font.Color);
+    if (painter_.pen() != QPen(colour))
+        painter_.setPen(colour);
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
     return width;
 }
 
 void PainterCanvas::DrawOneLineText(TPoint at, std::string_view text, const TRect* clip)
 {
+    // Every primitive sets the pen and font it needs, so only a clip has to be undone afterwards.
+    if (!clip) {
+        DrawTextLine(at.X, at.Y, ToQString(text));
+        return;
+    }
     painter_.save();
-    if (clip)
-        painter_.setClipRect(ToQRect(*clip), Qt::IntersectClip);
+    painter_.setClipRect(ToQRect(*clip), Qt::IntersectClip);
     DrawTextLine(at.X, at.Y, ToQString(text));
     painter_.restore();
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 
 class QPainter;
+class QRect;
 class QString;
 
 class PainterCanvas : public Canvas {
@@ -31,6 +32,8 @@ protected:
 
 private:
     void UsePen(const QColor& colour, int width);
+    // The rectangle filled with the colour, no border.
+    void FillSolid(const QRect& rect, const QColor& colour);
     // A one-pixel line without its end point, one device pixel wide whatever the scale.
     void DrawThinLine(const QColor& colour, TPoint from, TPoint to);
     // One line of text at its top-left corner on the brush colour; returns its width.

@@ -9,6 +9,7 @@
 #include "Picture.h"
 #include "Printer.h"
 #include "ReportModel.h"
+#include "ReportRenderer.h"
 
 #include <filesystem>
 #include <functional>
@@ -103,8 +104,11 @@ public:
     int ToPage = 1;
     double Zoom = 0;     // 0: fit on the first showing
 
+    // Lays out and draws the pages of CurrentReport; null while the window shows no report.
+    std::unique_ptr<ReportRenderer> Renderer;
+
     // True when a report was read and laid out: paging, zoom, view and print act only then.
-    bool HasReport() const { return shownFileRead_; }
+    bool HasReport() const { return Renderer != nullptr; }
 
     // ---- Operations --------------------------------------------------------------------------------
     // Reads the grid file into the window and lays out its pages; a missing file leaves the window
@@ -137,6 +141,8 @@ public:
     void Images2ButtonClick();
     void Images4ButtonClick();
     void RadioButton1Click();
+    // Shows the page PageIndex, zoomed, in the preview area.
+    void PaintPageImage();
 
 protected:
     void FormCreate();

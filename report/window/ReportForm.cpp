@@ -211,7 +211,6 @@ void TReportForm::CreateControls()
 
     CreateProgressPanel();
     PrevPageButton = MakeButton(this, "PrevPageButton", "Prev PG", at(86, 76), QStyle::SP_ArrowLeft);
-    PrintCancelButton->raise();
     CreateGroupingBox();
 
     Panel2 = MakePanel(this, "Panel2", at(724, 140));
@@ -360,6 +359,12 @@ void TReportForm::Images4ButtonClick()
 }
 
 void TReportForm::RadioButton1Click()
+{
+    if (!HasReport())
+        return;
+}
+
+void TReportForm::PaintPageImage()
 {
     if (!HasReport())
         return;

@@ -10,9 +10,11 @@
 #include "GroupFile.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "ReportRenderer.h"
 #include "SystemPrinter.h"
 #include "TextFile.h"
 #include "WindowsPath.h"
+#include "ZuLib.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -113,11 +115,12 @@ void TReportForm::FormDestroy()
 
 std::string TReportForm::ReadLogoSetting()
 {
-    const IniFile settings(SettingsFileName);
-    if (FileExists(SettingsFileName.string()))
+    IniFile settings(SettingsFileName);
+    std::error_code error;
+    if (fs::is_regular_file(SettingsFileName, error))
         return settings.ReadString(SettingsSection, LogoKey, "");
     try {
-        IniFile(SettingsFileName).WriteString(SettingsSection, LogoKey, "");
+        settings.WriteString(SettingsSection, LogoKey, "");
     } catch (const FileError&) {
         // A folder that cannot take the file: the defaults hold.
     }
@@ -148,6 +151,7 @@ void TReportForm::LoadLogo(const std::string& logoFile)
 void TReportForm::ReleaseReport()
 {
     shownFileRead_ = false;
+    Renderer.reset(); // it reads the report being released
     CurrentReport.Titles.clear();
     CurrentReport.Objects.clear();
     CurrentReport.MergeItems.clear();
@@ -168,12 +172,20 @@ void TReportForm::LoadGridFile(const fs::path& File)
     PrintCancelButton->setEnabled(false);
     const std::string fileName = FileText(File);
     try {
-        const auto progress = [this](int rows, int position) {
+        int shownPercent = -1;
+        const auto progress = [this, &shownPercent](int rows, int position) {
             if (position == 0) {
                 ProgressBar1->setRange(0, rows);
                 ProgressBar1->show();
+                shownPercent = -1;
             }
             ProgressBar1->setValue(position);
+            // Painted at each step of a hundredth, not at every row of a large grid.
+            const int percent = rows > 0 ? static_cast<int>(static_cast<long long>(position) * 100 / rows) : 100;
+            if (percent != shownPercent) {
+                shownPercent = percent;
+                ProgressBar1->repaint();
+            }
         };
         if (!::LoadGridFile(CurrentReport, fileName, progress))
             return; // a missing file: the window stays empty, without a message
@@ -204,6 +216,31 @@ void TReportForm::ReportDrawButtonClick()
     PageCount = 0;
     PageIndex = 0;
     Image2->hide();
+    ReportFrame frame = DefaultReportFrame();
+    frame.TitleFont = TitleFont;
+    frame.SubTitleFont = SubTitleFont;
+    frame.Logo = Logo;
+    Renderer = std::make_unique<ReportRenderer>(CurrentReport, *printer_, Probe, Pictures, std::move(frame));
+    if (CurrentReport.HasMergeFile) {
+        // Merge mode lays its pages out from the merge file's fields.
+    } else {
+        Renderer->PageCounted = [this](int pages) { TotalPagePanel->setText(ToQString(FormatNumber(pages, "#,###"))); };
+        Renderer->BuildPages();
+        Renderer->PageCounted = nullptr;
+        PageCount = Renderer->PageTotal();
+        FromPage = 1;
+        ToPage = PageCount;
+        const std::string total = FormatNumber(PageCount, "#,###");
+        CurrentPagePanel->setText(ToQString(FormatNumber(1, "#,###")));
+        TotalPagePanel->setText(ToQString(total));
+        PrintingPageLabel->setText("page : " + ToQString(total).trimmed());
+    }
+    if (RadioButton1->isChecked())
+        PaintPageImage();
+    else if (RadioButton2->isChecked())
+        Images2ButtonClick();
+    else if (RadioButton3->isChecked())
+        Images4ButtonClick();
 }
 
 // ---- The grouping file --------------------------------------------------------------------------------

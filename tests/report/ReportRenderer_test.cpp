@@ -1,5 +1,6 @@
 // Pagination and page drawing: golden dumps of recorded pages, the page table, geometry and the
 // limits that keep bad grid files from hanging the pass.
+#include "GridFileReader.h"
 #include "ReportRenderer.h"
 #include "ReportTestSupport.h"
 
@@ -126,6 +127,28 @@ std::vector<GoldenCase> GoldenCases()
                          grid.Grid->SetRowHeights(1, 20);
                          return MakeReport(std::move(grid));
                      }});
+    cases.push_back({"merged_headers", [] {
+                         // Column 2 names the owner on its left: drawn on its own. Column 3 belongs to
+                         // column 4, which writes the text over both.
+                         auto grid = MakeGrid({{"NO", "TOP`one", "LOST?`two", "`three", "OWNER`four"}, {"1", "2", "3", "4", "5"}},
+                                              {30, 50, 50, 50, 50}, 1, 40);
+                         grid.LinesType = 1;
+                         grid.CellLines.fill(2);
+                         grid.CellMerges = {};
+                         grid.CellMerges[0] = -1;
+                         grid.CellMerges[1] = 1;
+                         grid.CellMerges[2] = 1;
+                         grid.CellMerges[3] = 4;
+                         grid.CellMerges[4] = 4;
+                         return MakeReport(std::move(grid));
+                     }});
+    cases.push_back({"joins_across_page", [] {
+                         auto grid = MakeGrid({{"KEY", "VAL"}, {"A", "1"}, {"A", "2"}, {"A", "3"}, {"A", "4"}, {"A", "5"}},
+                                              {60, 60}, 1, 400);
+                         grid.Grid->SetRowHeights(0, 24);
+                         grid.CellClears[0] = 1;
+                         return MakeReport(std::move(grid));
+                     }});
     cases.push_back({"demo_comments", [] {
                          return MakeReport(MakeList({"<FONT16><B>AAAAAAAAAAAAAAAAAAA", "<B>AAAAAAB", ">>AAAAAAB"}),
                                            MakeList({"<FONT4>small stays", "<FONT95>large stays", "<FONT1.2.3>dots",
@@ -133,6 +156,13 @@ std::vector<GoldenCase> GoldenCases()
                      }});
     cases.push_back({"skip_first_and_twice", [] {
                          return MakeReport(MakeList({"<SKIP>", "first", "<SKIP>", "<SKIP>", "second"}));
+                     }});
+    cases.push_back({"no_objects", [] { return MakeReport(); }});
+    cases.push_back({"monthly_sales_file", [] {
+                         Report report;
+                         LoadGridFile(report, std::string(LL_TEST_DATA) + "/monthly_sales.grd");
+                         SizeObjectArrays(report);
+                         return report;
                      }});
     return cases;
 }
@@ -155,6 +185,23 @@ TEST(ReportRendererTest, GoldenPages)
         // The pass draws page 1 with the very code that renders it.
         EXPECT_EQ(paginated, PageDump(renderer, 0));
     }
+}
+
+// A grid whose header row does not fit under the objects before it starts the next page, which shows
+// the header once.
+TEST(ReportRendererTest, BreakBeforeTheHeaderRowShowsItOnce)
+{
+    const Report report = MakeReport(MakeList(std::vector<std::string>(73, "x")), MakeNumberedGrid(3));
+    MeasuringPrinter printer(1600, 2200, 192);
+    ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+    renderer.BuildPages();
+    ASSERT_EQ(renderer.PageTable, (std::vector<TPageStart>{{1, -1, -1}, {1, 1, 0}}));
+    const std::string page = PageDump(renderer, 1);
+    int headers = 0;
+    for (std::size_t at = page.find("\"CODE\""); at != std::string::npos; at = page.find("\"CODE\"", at + 1))
+        ++headers;
+    EXPECT_EQ(headers, 1);
+    EXPECT_NE(page.find("\"R1\""), std::string::npos);
 }
 
 TEST(ReportRendererTest, HundredRowsMakeThreePages)
@@ -350,6 +397,28 @@ TEST(ReportRendererTest, ListLineHeightsAndFontAcrossPages)
     ASSERT_TRUE(found);
     EXPECT_EQ(inEffect.Size, 40);
     EXPECT_TRUE(inEffect.Bold);
+}
+
+// A printer that cannot tell its page size: the fallback page, portrait or turned for a wide report.
+TEST(ReportRendererTest, UnreadablePrinterGivesTheFallbackPage)
+{
+    struct SizelessPrinter : MeasuringPrinter {
+        SizelessPrinter() : MeasuringPrinter(100, 100, 1152) {}
+        int PageWidth() const override { throw EPrinter("no page size"); }
+        int PageHeight() const override { throw EPrinter("no page size"); }
+    };
+    PrinterProbe probe;
+    probe.PrinterError = true;
+    for (const int width : {300, 1000}) {
+        SCOPED_TRACE(width);
+        const Report report = MakeReport(MakeGrid({{"H"}, {"x"}}, {width}));
+        SizelessPrinter printer;
+        ReportRenderer renderer(report, printer, probe, {}, FixedClockFrame());
+        renderer.BuildPages();
+        EXPECT_EQ(renderer.PageTotal(), 1);
+        EXPECT_EQ(renderer.PageWidthBase, width == 300 ? 9314 : 13598);
+        EXPECT_EQ(renderer.PageHeightBase, width == 300 ? 13598 : 9314);
+    }
 }
 
 TEST(ReportRendererTest, FooterDateAndTime)

@@ -9,6 +9,8 @@
 #include "TextFile.h"
 
 #include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
 
 
 #include <gtest/gtest.h>
@@ -37,6 +39,9 @@ protected:
     fs::path folder_;
 };
 
+// Among the clicks: the caller's file is removed by someone else.
+constexpr const char* RemoveReport = "remove report.grd";
+
 // One call: the files before it, the clicks on its window, the files after it.
 struct Lifecycle {
     const char* name;
@@ -57,6 +62,7 @@ TEST_F(ReportCallTest, FilesLeftBehindByACall)
         {"added, then shown and closed", false, {"GroupAddButton", "GroupViewButton"}, true, false, true},
         {"added in the group view", true, {"GroupViewButton", "GroupAddButton", "OriginalButton"}, false, true, true},
         {"deleted", true, {"GroupDelButton"}, false, false, true},
+        {"original after the caller's file went", true, {"GroupViewButton", RemoveReport, "OriginalButton"}, false, true, false},
     };
     for (const Lifecycle& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,8 +77,12 @@ TEST_F(ReportCallTest, FilesLeftBehindByACall)
         RunReportCall([] { ZuReportN1("report.grd"); },
                       [&](TReportForm& form) {
                           ClickNamed(form, "LedgerlensImage");
-                          for (const char* click : c.clicks)
-                              ClickNamed(form, click);
+                          for (const char* click : c.clicks) {
+                              if (click == RemoveReport)
+                                  fs::remove(report);
+                              else
+                                  ClickNamed(form, click);
+                          }
                           showsReport = form.HasReport();
                       });
         EXPECT_EQ(fs::exists(report), c.reportAfter);
@@ -130,6 +140,27 @@ TEST_F(ReportCallTest, AddThatCannotWriteTheGroupingFileShowsItsMessage)
     EXPECT_NE(messages.errors[0].find("LEDGERLENS.ADDED"), std::string::npos) << messages.errors[0];
     EXPECT_TRUE(fs::is_empty(folder_ / "LEDGERLENS.ADDED"));
     EXPECT_FALSE(fs::exists(folder_ / "report.grd"));
+}
+
+TEST_F(ReportCallTest, ReadReportIsLaidOutAndCounted)
+{
+    InFolder in(folder_);
+    WriteFile(folder_ / "report.grd", "<SHEETS>^2\r\n" + Report);
+    int pages = 0;
+    std::string total;
+    std::string label;
+    bool twoSheets = false;
+    RunReportCall([] { ZuReportN1("report.grd"); },
+                  [&](TReportForm& form) {
+                      pages = form.PageCount;
+                      total = form.TotalPagePanel->text().toStdString();
+                      label = form.PrintingPageLabel->text().toStdString();
+                      twoSheets = form.RadioButton2->isChecked();
+                  });
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(total, "    1"); // "#,###" keeps its places
+    EXPECT_EQ(label, "page : 1");
+    EXPECT_TRUE(twoSheets);
 }
 
 TEST_F(ReportCallTest, MissingFileOpensAnEmptyWindow)

@@ -2,11 +2,12 @@
 // A picture file's bytes made in memory: a plain image of one colour in the format named ("BMP", "PNG").
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 
 #include <string>
 
-inline std::string ImageFile(const char* format, int width, int height, Qt::GlobalColor colour = Qt::darkCyan)
+inline std::string ImageFile(const char* format, int width, int height, const QColor& colour = Qt::darkCyan)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
