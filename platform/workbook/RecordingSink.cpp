@@ -28,8 +28,12 @@ std::string_view FontPrefix(RangeProperty property)
 
 std::string LoggedValue(const AutomationValue& value)
 {
-    if (const std::string* text = std::get_if<std::string>(&value))
-        return "\"" + Cp949ToUtf8(*text) + "\"";
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+        std::string quoted = Cp949ToUtf8(*text);
+        quoted.insert(quoted.begin(), '"');
+        quoted.push_back('"');
+        return quoted;
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value));
     return std::string(buffer, result.ptr);
@@ -45,11 +49,15 @@ std::string RecordingSink::Log() const
 
 void RecordingSink::Add(std::string_view receiver, std::string_view member, std::string_view value)
 {
-    std::string line = std::string(receiver);
-    if (!member.empty())
-        line += "." + std::string(member);
-    if (!value.empty())
-        line += " := " + std::string(value);
+    std::string line(receiver);
+    if (!member.empty()) {
+        line.push_back('.');
+        line.append(member);
+    }
+    if (!value.empty()) {
+        line.append(" := ");
+        line.append(value);
+    }
     calls_.push_back(std::move(line));
 }
 

@@ -4,6 +4,7 @@
 // it is told, ways to act on a window from inside its modal loop, and the current folder for one test.
 #include "Application.h"
 #include "MessageService.h"
+#include "RecordedMessages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,32 +75,6 @@ private:
     bool done_ = false;
     std::thread thread_;
 };
-
-// Keeps the messages and errors shown while it is in force.
-class RecordedMessages : public MessageService {
-public:
-    RecordedMessages() : previous_(SetMessageService(this)) {}
-    ~RecordedMessages() override { SetMessageService(previous_); }
-
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    void ShowError(std::string_view text) override { errors.emplace_back(text); }
-
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
-
-private:
-    MessageService* previous_;
-};
-
-// Runs Action from the window's modal loop after its activation: the activation is posted when the
-// window is shown, so an action posted from a step posted before the showing comes after it.
-inline void AfterActivation(QObject& window, std::function<void()> action)
-{
-    QMetaObject::invokeMethod(
-        &window,
-        [&window, action = std::move(action)] { QMetaObject::invokeMethod(&window, action, Qt::QueuedConnection); },
-        Qt::QueuedConnection);
-}
 
 // Acts once on the window of the running call (the library's current window, *Current), from its modal
 // loop, when Ready says it is time.
