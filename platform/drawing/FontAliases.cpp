@@ -68,11 +68,7 @@ fs::path FontAliasFile()
     std::vector<fs::path> candidates;
     if (const fs::path module = ModuleFolder(); !module.empty())
         candidates = {module / kAliasFileName, module / "fonts" / kAliasFileName};
-#ifdef LL_FONT_ALIAS_FOLDER
-    candidates.push_back(fs::path(LL_FONT_ALIAS_FOLDER) / kAliasFileName); // run from a build tree
-#else
-    candidates.push_back(fs::path(__FILE__).parent_path() / "fonts" / kAliasFileName);
-#endif
+    candidates.push_back(fs::path(LL_FONT_ALIASES_SOURCE_DIR) / kAliasFileName); // run from a build tree
     for (const fs::path& candidate : candidates) {
         std::error_code error;
         if (fs::is_regular_file(candidate, error))

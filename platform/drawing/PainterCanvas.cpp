@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStringList>
 
@@ -66,13 +67,20 @@ PainterCanvas::PainterCanvas(QPainter& painter, int pixelsPerInch)
 
 void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour)
 {
-    // Through the painter's own brush, set only when it changes: a printer or PDF page then gets one
-    // plain fill per rectangle instead of a saved and restored state around each.
-    if (painter_.pen().style() != Qt::NoPen)
-        painter_.setPen(Qt::NoPen);
+    const QPaintEngine* engine = painter_.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf) {
+        painter_.fillRect(rect, colour);
+        return;
+    }
+    // On a PDF page a fill saves and restores the graphics state around itself, and a change between
+    // no pen and the text's pen closes and reopens it: a hairline of the fill's own colour around the
+    // fill keeps one state and makes a fill one rectangle operator.
+    const QPen edge(colour, 0);
+    if (painter_.pen() != edge)
+        painter_.setPen(edge);
     if (painter_.brush().style() != Qt::SolidPattern || painter_.brush().color() != colour)
         painter_.setBrush(colour);
-    painter_.drawRect(rect);
+    painter_.drawRect(QRectF(rect));
 }
 
 void PainterCanvas::UsePen(const QColor& colour, int width)
@@ -227,9 +235,9 @@ int PainterCanvas::DrawTextLine(int x, int y, const QString& text)
     const QFont& font = metrics_.QtFont(Font);
     if (painter_.font() != font)
         painter_.setFont(font);
-    const QColor colour = ToQColor(Font.Color);
-    if (painter_.pen() != QPen(colour))
-        painter_.setPen(colour);
+    const QPen textPen(ToQColor(Font.Color), 0);
+    if (painter_.pen() != textPen)
+        painter_.setPen(textPen);
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
     return width;
 }
