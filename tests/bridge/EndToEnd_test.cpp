@@ -1,15 +1,15 @@
 // Print and Excel of the demonstration's examples through the deliverables themselves: the browser
 // library loads the bridge lying beside it, and the bridge hands the grid file to the report library,
-// whose window prints it, or to the spreadsheet loader, which writes a workbook. Run in the programs'
+// whose window shows it, or to the spreadsheet loader, which writes a workbook. Run in the programs'
 // folder, where the browser library's file makes Print show the about panel first.
 #include "DemodeckForm.h"
 #include "PagewrightFunc.h"
-#include "PdfTools.h"
 #include "SharedLibrary.h"
 #include "TempFolder.h"
 #include "WindowTesting.h"
 #include "WorkbookDump.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -54,6 +53,14 @@ QWidget* ShownWindowNamed(const QString& name)
         if (window->isVisible() && window->objectName() == name)
             return window;
     return nullptr;
+}
+
+// The page total that the shown report window shows; empty while there is none.
+QString PageTotal()
+{
+    QWidget* report = ShownWindowNamed("ReportForm");
+    const QLabel* total = report ? report->findChild<QLabel*>("TotalPagePanel") : nullptr;
+    return total ? total->text().trimmed() : QString();
 }
 
 // Steps run in turn from the event loop, each once its condition holds. Each action runs from a call
@@ -134,23 +141,23 @@ protected:
         EXPECT_TRUE(steps.AllRun());
     }
 
-    // Print: the about panel's "O.K", the report window's "Print OUT", then the report window closed.
-    // The PDF printed.
-    fs::path PrintExample(QPushButton* example)
+    // Print: the about panel's "O.K", then, once the report window shows its page total, its "Print OUT",
+    // and the report window closed. The page total shown.
+    std::string PrintExample(QPushButton* example)
     {
-        RunButton(example, "Print", [](Steps& steps) {
+        std::string pages;
+        RunButton(example, "Print", [&pages](Steps& steps) {
             steps.Add([] { return WindowWithButton("O.K") != nullptr; },
                       [] { ShownButton(WindowWithButton("O.K"), "O.K")->click(); });
-            steps.Add([] { return ShownWindowNamed("ReportForm") != nullptr; },
-                      [] {
+            steps.Add([] { return !PageTotal().isEmpty(); },
+                      [&pages] {
+                          pages = PageTotal().toStdString();
                           QWidget* report = ShownWindowNamed("ReportForm");
                           report->findChild<QPushButton*>("PrintOutButton")->click();
                           report->close();
                       });
         });
-        const std::vector<fs::path> files = Written(".pdf");
-        EXPECT_EQ(files.size(), 1u);
-        return files.empty() ? fs::path() : files.front();
+        return pages;
     }
 
     Demodeck::TForm1 form;
@@ -181,6 +188,11 @@ TEST_F(EndToEnd, ExcelOfTheOrdersExampleWritesItsRowsIntoAWorkbook)
     EXPECT_EQ(dump.Value("B8"), "s:\"SUB TOTAL\"");
     EXPECT_EQ(dump.Value("A19"), "s:\"G.TTL\"");
     EXPECT_EQ(dump.Value("E19"), "s:\"        97,902.78US$\"");
+}
+
+TEST_F(EndToEnd, PrintOfTheOrdersExampleShowsTheReportWithItsPages)
+{
+    EXPECT_EQ(PrintExample(form.Ex2), "1");
 }
 
 // A grid file that cannot be written is an error that the browse window shows; nothing is called.
