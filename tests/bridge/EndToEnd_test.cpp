@@ -93,21 +93,27 @@ private:
 
 class EndToEnd : public testing::Test {
 protected:
-    EndToEnd() : output_(MakeTempFolder("bridge_end_to_end"))
+    // One folder for the whole program: the report library's printer keeps the folder it was first
+    // given. Each test starts with it empty.
+    EndToEnd()
     {
+        static const struct Folder {
+            fs::path path = MakeTempFolder("bridge_end_to_end");
+            ~Folder()
+            {
+                std::error_code ignored;
+                fs::remove_all(path, ignored);
+            }
+        } folder;
+        output_ = folder.path;
+        for (const auto& entry : fs::directory_iterator(output_))
+            fs::remove_all(entry.path());
         ::setenv("LEDGERLENS_PRINT_TO", output_.c_str(), 1);
         ::setenv("SHEETFEEDER_OUTPUT_DIR", output_.c_str(), 1);
         ::setenv("SHEETFEEDER_OPEN", "none", 1);
         // The loader, started by the bridge, tells of its workbook on stderr instead of in a message box.
         ::setenv("LEDGERLENS_BATCH", "1", 1);
         form.show();
-    }
-    ~EndToEnd() override
-    {
-        ::unsetenv("LEDGERLENS_PRINT_TO");
-        ::unsetenv("SHEETFEEDER_OUTPUT_DIR");
-        ::unsetenv("SHEETFEEDER_OPEN");
-        fs::remove_all(output_);
     }
 
     std::vector<fs::path> Written(const std::string& extension) const
