@@ -21,7 +21,7 @@ public:
     {
         const auto carets = std::count(line.begin(), line.end(), '^');
         if (carets >= kGridLineFields)
-            throw GridFileError("the line has " + std::to_string(carets + 1) + " fields, more than " +
+            throw LoaderGridError("the line has " + std::to_string(carets + 1) + " fields, more than " +
                                 std::to_string(kGridLineFields));
         slots_.resize(static_cast<std::size_t>(carets + 1));
         count_ = SplitBySeparator(line, "^", slots_);
@@ -108,7 +108,7 @@ public:
                 grid_.SetFixedRows(fixedRows);
             if (fixedCols > 0) {
                 if (fixedCols >= kLoaderMaxCols)
-                    throw GridFileError(std::to_string(fixedCols) + " fixed columns make more columns than a sheet's " +
+                    throw LoaderGridError(std::to_string(fixedCols) + " fixed columns make more columns than a sheet's " +
                                         std::to_string(kLoaderMaxCols));
                 grid_.SetColCount(fixedCols + 1);
                 grid_.SetFixedCols(fixedCols);
@@ -166,7 +166,7 @@ private:
     void CheckRows(int titles, int rows)
     {
         if (static_cast<long long>(titles) + rows > kLoaderMaxRows)
-            throw GridFileError(std::to_string(titles) + " title rows and " + std::to_string(rows) +
+            throw LoaderGridError(std::to_string(titles) + " title rows and " + std::to_string(rows) +
                                 " grid rows are more than a sheet's " + std::to_string(kLoaderMaxRows) + " rows");
     }
 
@@ -174,7 +174,7 @@ private:
     {
         const int row = dataRow_++;
         if (row >= grid_.RowCount())
-            throw GridFileError("a data row past the section's " + std::to_string(grid_.RowCount()) + " rows");
+            throw LoaderGridError("a data row past the section's " + std::to_string(grid_.RowCount()) + " rows");
         cells_.resize(static_cast<std::size_t>(n - 1));
         for (int i = 0; i + 1 < n; ++i)
             cells_[static_cast<std::size_t>(i)] = CellText(f_[i]);
@@ -204,7 +204,7 @@ void LoadGridFile(const std::filesystem::path& fileName, LoaderGrid& grid, Intak
     try {
         lines = ReadGridLines(fileName);
     } catch (const std::exception& e) {
-        throw GridFileError(e.what());
+        throw LoaderGridError(e.what());
     }
     grid.Titles.clear();
     grid.Masks.clear();
@@ -215,7 +215,7 @@ void LoadGridFile(const std::filesystem::path& fileName, LoaderGrid& grid, Intak
         try {
             reader.Line(lines[i]);
         } catch (const std::exception& e) {
-            throw GridFileError(fileName.string() + ", line " + std::to_string(i + 1) + ": " + e.what());
+            throw LoaderGridError(fileName.string() + ", line " + std::to_string(i + 1) + ": " + e.what());
         }
     }
     reader.Finish();

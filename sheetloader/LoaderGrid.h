@@ -11,7 +11,7 @@
 #include <vector>
 
 // A grid file that cannot be taken. The message names the file and the line.
-class GridFileError : public std::runtime_error {
+class LoaderGridError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -47,7 +47,7 @@ constexpr int kGridLineFields = 513;
 
 // Reads FileName into Grid (the file stays; the caller deletes it once the workbook is written). A
 // missing file changes nothing. Afterwards the grid's canvas font is its font, and columns spanned by
-// a logical column take the width of its first one. Throws GridFileError for a file that cannot be read
+// a logical column take the width of its first one. Throws LoaderGridError for a file that cannot be read
 // or taken: a number field that is no number, a fixed-row count not below the row count, a data row
 // past its section's rows, more rows or columns than a sheet holds, a line of more than 513 fields.
 void LoadGridFile(const std::filesystem::path& fileName, LoaderGrid& grid, IntakeProgress* progress = nullptr);

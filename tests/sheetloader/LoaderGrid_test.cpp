@@ -32,7 +32,7 @@ protected:
     {
         try {
             Load(lines);
-        } catch (const GridFileError& error) {
+        } catch (const LoaderGridError& error) {
             return error.what();
         }
         return "(taken)";
