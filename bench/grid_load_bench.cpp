@@ -3,6 +3,8 @@
 #include "FixedTextMetrics.h"
 #include "ZuStringGrid.h"
 
+#include "TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -39,23 +41,6 @@ const char* const Companies[] = {
 const char* const Contacts[] = {
     "\xC8\xAB\xB1\xE6\xB5\xBF", "\xB1\xE8\xC3\xB6\xBC\xF6", "\xC0\xCC\xBF\xB5\xC8\xF1",
     "\xB9\xDA\xB9\xCE\xBC\xF6", "\xC3\xD6\xC1\xF6\xBF\xEC", "\xC1\xA4\xC7\xCF\xB4\xC3",
-};
-
-// A private folder for the data file, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string name = (std::filesystem::temp_directory_path() / "grid_load_XXXXXX").string();
-        if (!::mkdtemp(name.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        path_ = name;
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 std::string TwoDecimals(long long cents)
@@ -134,7 +119,7 @@ void SetUpOrdersGrid(TZuStringGrid& grid, const TextMetrics& metrics)
 void LoadDataFile(benchmark::State& state)
 {
     StayOnOneCore();
-    const TempFolder folder;
+    const TempFolder folder("grid_load");
     const auto file = folder.Path() / "DATA001.TXT";
     WriteDataFile(file);
     const double fileBytes = static_cast<double>(std::filesystem::file_size(file));

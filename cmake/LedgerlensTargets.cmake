@@ -23,15 +23,19 @@ function(ll_add_tests)
     add_executable(${target} ${test_source})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(TARGET Qt6::Test)
+      target_link_libraries(${target} PRIVATE Qt6::Test)
+    endif()
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_compile_definitions(${target} PRIVATE LL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
       LL_SAMPLE_ALIASES="${LL_SAMPLE_ALIASES}")
     if(TARGET sample_database)
       add_dependencies(${target} sample_database)
     endif()
+    # A test that hangs (a modal loop that never returns) fails by its timeout.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${folder}."
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGERLENS_BATCH=1")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGERLENS_BATCH=1" TIMEOUT 120)
   endforeach()
 endfunction()

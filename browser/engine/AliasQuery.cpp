@@ -17,6 +17,7 @@ public:
     const std::vector<FieldDescription>& Fields() const override { return records_.Fields(); }
     bool Next() override { return records_.Next(); }
     std::vector<FieldValue> CurrentRecord() const override { return records_.CurrentRecord(); }
+    void ReadCurrentRecord(std::vector<FieldValue>& Record) const override { records_.ReadCurrentRecord(Record); }
 
 private:
     // Declared first: the query on the connection goes before the connection.

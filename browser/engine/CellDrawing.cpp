@@ -2,6 +2,7 @@
 #include "ZuStringGrid.h"
 
 #include "Canvas.h"
+#include "CellMarkers.h"
 #include "CellText.h"
 #include "ZuLib.h"
 
@@ -15,12 +16,12 @@
 
 namespace {
 
-constexpr std::string_view kGraphicMarker = "[ftGraphic]";
-constexpr std::string_view kMemoMarker = "[ftMemo]";
-constexpr std::string_view kShadeMarker = "<R>";
-constexpr std::string_view kMemoBreak = "\x0D";
-constexpr std::string_view kMultiLineBreak = "\x0C";
-constexpr std::string_view kGroupMark = "\x0E";
+constexpr std::string_view kGraphicMarker = CellMarkers::Graphic;
+constexpr std::string_view kMemoMarker = CellMarkers::Memo;
+constexpr std::string_view kShadeMarker = CellMarkers::Shade;
+constexpr std::string_view kMemoBreak{&CellMarkers::LineBreak, 1};
+constexpr std::string_view kMultiLineBreak{&CellMarkers::MultiLineBreak, 1};
+constexpr std::string_view kGroupMark{&CellMarkers::GroupMark, 1};
 
 constexpr int kMaxCellTexts = 257;
 constexpr int kMaxHeaderParts = 6;

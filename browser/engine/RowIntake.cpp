@@ -1,6 +1,7 @@
 // TZuStringGrid: rows taken in from records and texts, and the computed columns.
 #include "ZuStringGrid.h"
 
+#include "CellMarkers.h"
 #include "CellText.h"
 #include "ZuLib.h"
 
@@ -20,10 +21,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The formula with each "%k" replaced by the trimmed text of cells[k], in one pass: a reference names
 // the highest existing column its digits spell ("%12" is column 12, not column 1 and a "2"), and a
-// "%k" that a cell text brings in stays as it is.
-std::string SubstituteReferences(std::string_view formula, const std::vector<std::string>& cells)
+// "%k" that a cell text brings in stays as it is. Written into Expression, whose room is reused.
+void SubstituteReferences(std::string_view formula, const std::vector<std::string>& cells, std::string& expression)
 {
-    std::string expression;
+    expression.clear();
     std::size_t i = 0;
     while (i < formula.size()) {
         if (formula[i] == '%') {
@@ -49,7 +50,14 @@ std::string SubstituteReferences(std::string_view formula, const std::vector<std
         expression += formula[i];
         ++i;
     }
-    return expression;
+}
+
+// A value's "^" are line breaks; most values have none and are formatted as they stand.
+std::string FormatFieldText(const std::string& text, const std::string& mask)
+{
+    if (text.find('^') == std::string::npos)
+        return FormatByMask(text, mask);
+    return FormatByMask(ReplaceAllText(text, "^", "\r"), mask);
 }
 
 } // namespace
@@ -62,7 +70,9 @@ int TZuStringGrid::AddTextRow(int Row, std::span<const std::string> Values, int 
     const long long lastValue = static_cast<long long>(Values.size()) - 1;
     const int last = static_cast<int>(std::min<long long>({LastCol, ColCount() - 1LL, lastValue}));
     // The columns the values fill are formatted straight into place; only the others keep their texts.
-    std::vector<std::string> cells(ColCount());
+    // The row's texts are built in room kept from row to row.
+    std::vector<std::string>& cells = rowCells_;
+    cells.resize(ColCount());
     for (int c = 0; c < ColCount(); ++c) {
         if (c <= last)
             StoreCellText(cells[c], FormatByMask(Values[c], MaskOf(c)));
@@ -78,25 +88,26 @@ int TZuStringGrid::AddFieldsRow(int Row, std::span<const FieldDescription> Field
 {
     SetRowAttr(Row, {});
     const int count = static_cast<int>(std::min({Fields.size(), Values.size(), static_cast<std::size_t>(ColCount())}));
-    std::vector<std::string> cells = RowTexts(Row);
+    std::vector<std::string>& cells = rowCells_;
+    ReadRowTexts(Row, cells);
     int height = RowHeights(Row);
     for (int i = 0; i < count; ++i) {
         const std::string& text = Values[i].Text;
         switch (Fields[i].DataType) {
         case TFieldType::ftGraphic:
-            cells[i] = "[ftGraphic]";
+            cells[i] = CellMarkers::Graphic;
             break;
         case TFieldType::ftMemo:
         case TFieldType::ftFmtMemo: {
             const std::string wrapped = WrapWords(text, static_cast<int>(MaskOf(i).size()));
-            const int lines = CountOccurrences(wrapped, "\r") + 1;
-            cells[i] = "[ftMemo]\r" + wrapped;
+            const int lines = CountOccurrences(wrapped, std::string_view(&CellMarkers::LineBreak, 1)) + 1;
+            cells[i] = std::string(CellMarkers::Memo) + CellMarkers::LineBreak + wrapped;
             const double memoHeight = (CanvasTextHeight("Yy") + 1) * static_cast<double>(lines) * 1.01;
             height = std::max(height, static_cast<int>(memoHeight));
             break;
         }
         default:
-            StoreCellText(cells[i], FormatByMask(ReplaceAllText(text, "^", "\r"), MaskOf(i)));
+            StoreCellText(cells[i], FormatFieldText(text, MaskOf(i)));
             break;
         }
     }
@@ -161,7 +172,8 @@ void TZuStringGrid::EvaluateFormulas(std::vector<std::string>& cells) const
     for (std::size_t a = 0; a < columns; ++a) {
         if (ColHasFormula[a] != 1)
             continue;
-        const double value = CalcExpression(SubstituteReferences(ColFormulas[a], cells));
+        SubstituteReferences(ColFormulas[a], cells, expression_);
+        const double value = CalcExpression(expression_);
         StoreCellText(cells[a], FormatByMask(value, MaskOf(static_cast<int>(a))));
     }
 }

@@ -1,5 +1,6 @@
 #include "ScriptInterpreter.h"
 
+#include "CellMarkers.h"
 #include "CellText.h"
 #include "ZuLib.h"
 
@@ -19,7 +20,7 @@ constexpr int FieldSlots = 513;
 constexpr std::string_view SeparatorLine = "<SEPERATOR>=";
 constexpr std::string_view SkipInquiryItem = "<SKIPINQUIRY>";
 // Put before the header of every column of a header group; the last column's caption comes before it.
-constexpr char GroupMark = '\x0E';
+constexpr char GroupMark = CellMarkers::GroupMark;
 // Rows are this high per stacked line when the script sets no font.
 constexpr int PlainLineHeight = 20;
 

@@ -99,27 +99,41 @@ void TThreadQuery::FillGrid(Record first)
     if (!started)
         return;
 
-    // While the main thread takes a batch in, the worker reads the next one.
+    // While the main thread takes a batch in, the worker reads the next one. Two batches take turns:
+    // the main thread hands each one back once taken in, and the worker reads into its records again,
+    // so records are made and freed on the worker alone.
     std::vector<Record> batch;
+    std::size_t filled = 0;
     Record current = std::move(first);
     int read = 0;
     bool more = true;
     std::exception_ptr readError;
     while (more) {
-        batch.push_back(std::move(current));
+        if (filled == batch.size())
+            batch.emplace_back();
+        std::swap(batch[filled++], current); // current gets the room of a record taken in before
         ++read;
         try {
             more = query_->Next();
             if (more)
-                current = query_->CurrentRecord();
+                query_->ReadCurrentRecord(current);
         } catch (...) {
             readError = std::current_exception();
             more = false;
         }
         if (!more || EndsBatch(read)) {
-            if (!Pass([this, records = std::move(batch)] { TakeIn(records); }, false))
+            batch.resize(filled);
+            const auto takeIn = [this, records = std::move(batch)]() mutable {
+                TakeIn(records);
+                const std::scoped_lock lock(spareMutex_);
+                spareBatch_ = std::move(records);
+            };
+            if (!Pass(std::move(takeIn), false))
                 return;
-            batch.clear();
+            const std::scoped_lock lock(spareMutex_);
+            batch = std::move(spareBatch_);
+            spareBatch_.clear();
+            filled = 0;
         }
     }
 

@@ -1,6 +1,7 @@
 // TZuStringGrid: the totals engine, which inserts sub-total, total and grand-total rows as rows arrive.
 #include "ZuStringGrid.h"
 
+#include "CellMarkers.h"
 #include "CellText.h"
 #include "ZuLib.h"
 
@@ -151,7 +152,9 @@ void TZuStringGrid::MoveRowDown(int Row)
 
 void TZuStringGrid::WriteTotalRow(int Level, int Row)
 {
-    const char* kind = Level == LevelCount - 1 ? "<GTL" : Level == 0 ? "<STL" : "<TTL";
+    const std::string_view kind = Level == LevelCount - 1 ? CellMarkers::GrandTotalRow
+                                  : Level == 0            ? CellMarkers::SubTotalRow
+                                                          : CellMarkers::TotalRow;
     auto& sums = LevelSums.at(Level);
     const int nameCol = LevelNameCol[Level];
 
@@ -185,7 +188,7 @@ void TZuStringGrid::WriteTotalRow(int Level, int Row)
     // Computed columns are evaluated from the total row's own cells.
     EvaluateFormulas(cells);
     WriteRow(Row, cells);
-    SetRowAttr(Row, kind + std::to_string(nameCol) + ">");
+    SetRowAttr(Row, std::string(kind) + std::to_string(nameCol) + ">");
 }
 
 int TZuStringGrid::WriteFinalTotals(int Row)

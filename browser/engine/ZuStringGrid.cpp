@@ -1,6 +1,7 @@
 // TZuStringGrid: column set-up and row attributes.
 #include "ZuStringGrid.h"
 
+#include "CellMarkers.h"
 #include "CellText.h"
 #include "ZuLib.h"
 
@@ -138,9 +139,11 @@ void TZuStringGrid::SetRowAttr(int Row, std::string_view Text)
 {
     if (Row < 0 || Row >= RowCount())
         throw EInvalidGridOperation("Grid index out of range");
-    if (Text.empty())
-        rowAttrs_.erase(Row);
-    else
+    if (Text.empty()) {
+        // Rows arrive below every total row so far: most have no attribute to drop.
+        if (!rowAttrs_.empty() && rowAttrs_.rbegin()->first >= Row)
+            rowAttrs_.erase(Row);
+    } else
         rowAttrs_[Row] = Text;
 }
 
@@ -152,10 +155,16 @@ std::string TZuStringGrid::GetRowAttr(int Row) const
 
 std::vector<std::string> TZuStringGrid::RowTexts(int row) const
 {
-    std::vector<std::string> texts(ColCount());
+    std::vector<std::string> texts;
+    ReadRowTexts(row, texts);
+    return texts;
+}
+
+void TZuStringGrid::ReadRowTexts(int row, std::vector<std::string>& texts) const
+{
+    texts.resize(ColCount());
     for (int c = 0; c < ColCount(); ++c)
         texts[c] = Cells(c, row);
-    return texts;
 }
 
 void TZuStringGrid::SetColumnMasks(std::span<const std::string> Masks)
@@ -174,10 +183,10 @@ void TZuStringGrid::SizeColumnsByMasks()
     const int average = CanvasTextWidth("WXZ") / 3;
     for (int c = 0; c < ColCount(); ++c) {
         std::string text = MaskOf(c);
-        if (text.find("<R>") != std::string::npos) {
+        if (text.find(CellMarkers::Shade) != std::string::npos) {
             if (ColColors[c] == 0)
                 ColColors[c] = FixedColor();
-            text = ReplaceAllText(text, "<R>", "");
+            text = ReplaceAllText(text, CellMarkers::Shade, "");
         }
         if (!text.empty())
             SetColWidths(c, CanvasTextWidth(text) + average / 2);

@@ -158,6 +158,7 @@ private:
     const std::string& MaskOf(int col) const;
     void InstallDrawing();
     std::vector<std::string> RowTexts(int row) const;
+    void ReadRowTexts(int row, std::vector<std::string>& texts) const;
     void EvaluateFormulas(std::vector<std::string>& cells) const;
     int FinishRow(int Row);
     double TotalValue(int col, int row) const;
@@ -166,6 +167,9 @@ private:
 
     // Only rows with an attribute (total rows) have an entry.
     std::map<int, std::string> rowAttrs_;
+    // Room the intake reuses from row to row: a row's texts, a computed column's expression.
+    std::vector<std::string> rowCells_;
+    mutable std::string expression_;
 
     // ---- Query (ZuStringGridQuery.cpp) ---------------------------------------------------------
     // Main thread only (the application's thread). The worker's steps run there from the event loop,

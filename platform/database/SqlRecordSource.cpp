@@ -142,15 +142,28 @@ bool SqlRecordSource::Next()
 
 std::vector<FieldValue> SqlRecordSource::CurrentRecord() const
 {
-    std::vector<FieldValue> values(fields_.size());
+    std::vector<FieldValue> values;
+    ReadCurrentRecord(values);
+    return values;
+}
+
+void SqlRecordSource::ReadCurrentRecord(std::vector<FieldValue>& Record) const
+{
+    Record.resize(fields_.size());
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const QVariant value = query_.value(static_cast<int>(i));
+        FieldValue& field = Record[i];
         if (fields_[i].DataType == TFieldType::ftGraphic) {
-            if (!value.isNull())
-                values[i].Picture = value.toByteArray().toStdString();
+            field.Text.clear();
+            if (value.isNull()) {
+                field.Picture.clear();
+            } else {
+                const QByteArray bytes = value.toByteArray();
+                field.Picture.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            }
         } else {
-            values[i].Text = ValueText(value, fields_[i].DataType);
+            field.Picture.clear();
+            field.Text = ValueText(value, fields_[i].DataType);
         }
     }
-    return values;
 }

@@ -16,6 +16,7 @@ public:
     const std::vector<FieldDescription>& Fields() const override { return fields_; }
     bool Next() override;
     std::vector<FieldValue> CurrentRecord() const override;
+    void ReadCurrentRecord(std::vector<FieldValue>& Record) const override;
 
 private:
     QSqlQuery query_;

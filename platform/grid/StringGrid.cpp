@@ -9,38 +9,65 @@ namespace {
 
 const char* const IndexOutOfRange = "Grid index out of range";
 
-// A row block is [cell count][end offset of each cell][texts], all offsets 32-bit, so that a cell
-// costs its text and four bytes instead of a string object: a million rows of short cells fit.
+// A row block is [width][cell count][end offset of each cell][texts]. Count and offsets take the
+// width's bytes (1, 2 or 4), the least that holds both the count and the row's text length, so that a
+// cell costs its text and usually one byte instead of a string object: a million rows of short cells fit.
 using Offset = std::uint32_t;
 
-Offset ReadOffset(const char* at)
+Offset ReadOffset(const char* at, int width)
 {
-    Offset value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
+    switch (width) {
+    case 1: return static_cast<unsigned char>(*at);
+    case 2: {
+        std::uint16_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    default: {
+        Offset value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    }
 }
 
-void WriteOffset(char* at, Offset value) { std::memcpy(at, &value, sizeof value); }
+void WriteOffset(char* at, int width, Offset value)
+{
+    if (width == 1) {
+        *at = static_cast<char>(value);
+    } else if (width == 2) {
+        const auto narrow = static_cast<std::uint16_t>(value);
+        std::memcpy(at, &narrow, sizeof narrow);
+    } else {
+        std::memcpy(at, &value, sizeof value);
+    }
+}
 
-int CellCountOf(const char* block) { return block ? static_cast<int>(ReadOffset(block)) : 0; }
+int WidthOf(const char* block) { return static_cast<unsigned char>(*block); }
+
+int CellCountOf(const char* block) { return block ? static_cast<int>(ReadOffset(block + 1, WidthOf(block))) : 0; }
 
 std::string_view CellOf(const char* block, int col)
 {
     const int count = CellCountOf(block);
     if (col < 0 || col >= count)
         return {};
-    const char* ends = block + sizeof(Offset);
-    const Offset start = col == 0 ? 0 : ReadOffset(ends + (col - 1) * sizeof(Offset));
-    const Offset end = ReadOffset(ends + col * sizeof(Offset));
-    const char* texts = ends + count * sizeof(Offset);
+    const int width = WidthOf(block);
+    const char* ends = block + 1 + width;
+    const Offset start = col == 0 ? 0 : ReadOffset(ends + (col - 1) * width, width);
+    const Offset end = ReadOffset(ends + col * width, width);
+    const char* texts = ends + static_cast<std::size_t>(count) * width;
     return {texts + start, end - start};
 }
 
+std::size_t HeaderSize(int width, std::size_t count) { return 1 + width * (1 + count); }
+
 std::size_t BlockSize(const char* block)
 {
-    const Offset count = ReadOffset(block);
-    const Offset textBytes = count == 0 ? 0 : ReadOffset(block + count * sizeof(Offset));
-    return sizeof(Offset) * (1 + static_cast<std::size_t>(count)) + textBytes;
+    const int width = WidthOf(block);
+    const Offset count = ReadOffset(block + 1, width);
+    const Offset textBytes = count == 0 ? 0 : ReadOffset(block + 1 + count * width, width);
+    return HeaderSize(width, count) + textBytes;
 }
 
 // Builds a row block of count cells from cellAt(i) in storage from allocate(bytes); a row without
@@ -55,10 +82,13 @@ char* BuildRow(int count, CellAt cellAt, Allocate allocate)
         return nullptr;
     if (textBytes > std::numeric_limits<Offset>::max())
         throw std::length_error("grid row too long");
-    const std::size_t header = sizeof(Offset) * (1 + static_cast<std::size_t>(count));
+    const std::size_t largest = std::max<std::size_t>(textBytes, count);
+    const int width = largest <= 0xFF ? 1 : largest <= 0xFFFF ? 2 : 4;
+    const std::size_t header = HeaderSize(width, count);
     char* block = allocate(header + textBytes);
-    WriteOffset(block, static_cast<Offset>(count));
-    char* ends = block + sizeof(Offset);
+    block[0] = static_cast<char>(width);
+    WriteOffset(block + 1, width, static_cast<Offset>(count));
+    char* ends = block + 1 + width;
     char* texts = block + header;
     Offset end = 0;
     for (int i = 0; i < count; ++i) {
@@ -66,7 +96,7 @@ char* BuildRow(int count, CellAt cellAt, Allocate allocate)
         if (!text.empty()) // an empty view may have no data at all
             std::memcpy(texts + end, text.data(), text.size());
         end += static_cast<Offset>(text.size());
-        WriteOffset(ends + i * sizeof(Offset), end);
+        WriteOffset(ends + i * width, width, end);
     }
     return block;
 }

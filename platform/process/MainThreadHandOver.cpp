@@ -78,7 +78,7 @@ void MainThreadHandOver::RunUntilLast()
     {
         const std::scoped_lock lock(mutex_);
         if (running_)
-            throw std::logic_error("waiting for the query worker inside one of its own steps");
+            throw std::logic_error("waiting for the worker inside one of its own steps");
     }
     while (!RunPending()) {
         std::unique_lock lock(mutex_);

@@ -1,6 +1,6 @@
 #pragma once
-// How the query worker has the main thread (the application's thread) carry out every step that
-// touches the grid: the worker hands a step over and the main thread runs it, either from its event
+// How a worker thread has the main thread (the application's thread) carry out every step that touches
+// what the main thread owns: the worker hands a step over and the main thread runs it, either from its event
 // loop (each step is announced there) or while it waits for the worker. Steps run one at a time and in
 // the order they were handed over; the worker hands a step over only once the one before has run.
 //

@@ -76,7 +76,13 @@ QString ToQString(std::string_view cp949)
 
 std::string FromQString(const QString& text)
 {
-    const QByteArray bytes = IsAsciiText(text) ? text.toLatin1() : QByteArray(Encoder().encode(text));
+    if (IsAsciiText(text)) {
+        // Database values are mostly plain ASCII: their bytes straight into the text, one copy.
+        std::string ascii(static_cast<std::size_t>(text.size()), '\0');
+        std::transform(text.begin(), text.end(), ascii.begin(), [](QChar c) { return static_cast<char>(c.unicode()); });
+        return ascii;
+    }
+    const QByteArray bytes = Encoder().encode(text);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 

@@ -1,11 +1,14 @@
 // Print and Excel of the demonstration's examples through the deliverables themselves: the browser
 // library loads the bridge lying beside it, and the bridge hands the grid file to the report library,
-// whose window shows it, or to the spreadsheet loader, which writes a workbook. Run in the programs'
+// whose window prints it, or to the spreadsheet loader, which writes a workbook. Run in the programs'
 // folder, where the browser library's file makes Print show the about panel first.
 #include "DemodeckForm.h"
 #include "PagewrightFunc.h"
+#include "PdfTools.h"
+#include "ScopedChanges.h"
 #include "SharedLibrary.h"
 #include "TempFolder.h"
+#include "EventLoop.h"
 #include "WindowTesting.h"
 #include "WorkbookDump.h"
 
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -130,7 +134,6 @@ protected:
     void RunButton(QPushButton* example, const QString& button, const std::function<void(Steps&)>& inside = {})
     {
         const InFolder in(RunFolder);
-        const Watchdog watchdog(std::chrono::seconds(120));
         QWidget* browse = nullptr;
         bool returned = false;
         Steps steps;
@@ -166,6 +169,14 @@ protected:
         return pages;
     }
 
+    // The one PDF printed.
+    fs::path PrintedFile() const
+    {
+        const std::vector<fs::path> files = Written(".pdf");
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? fs::path() : files.front();
+    }
+
     Demodeck::TForm1 form;
 
 private:
@@ -196,9 +207,24 @@ TEST_F(EndToEnd, ExcelOfTheOrdersExampleWritesItsRowsIntoAWorkbook)
     EXPECT_EQ(dump.Value("E19"), "s:\"        97,902.78US$\"");
 }
 
-TEST_F(EndToEnd, PrintOfTheOrdersExampleShowsTheReportWithItsPages)
+TEST_F(EndToEnd, PrintOfTheOrdersExampleShowsTheReportAndPrintsItsTotals)
 {
     EXPECT_EQ(PrintExample(form.Ex2), "1");
+    const fs::path pdf = PrintedFile();
+    ASSERT_FALSE(pdf.empty());
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("SUB TOTAL"), std::string::npos) << text;
+    EXPECT_NE(text.find("G.TTL"), std::string::npos) << text;
+}
+
+TEST_F(EndToEnd, PrintOfTheBiolifeExampleHoldsItsPictures)
+{
+    EXPECT_FALSE(PrintExample(form.Ex0).empty());
+    const fs::path pdf = PrintedFile();
+    ASSERT_FALSE(pdf.empty());
+    // pdfimages lists two header lines, then one line per picture: the eight fish at least.
+    const std::string list = PdfToolOutput("pdfimages -list", pdf);
+    EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 2 + 8) << list;
 }
 
 // A grid file that cannot be written is an error that the browse window shows; nothing is called.
@@ -209,10 +235,8 @@ TEST(BridgeFailures, FileThatCannotBeWrittenRaisesAndCallsNothing)
     auto* const excel = bridge.Procedure<PagewrightFuncProcedure>("SheetfeederByName");
     ASSERT_TRUE(print && excel);
     const InFolder in(RunFolder);
-    const char* const previous = std::getenv("TMPDIR");
-    const std::string kept = previous ? previous : "";
     const fs::path missing = RunFolder / "no such folder";
-    ::setenv("TMPDIR", missing.c_str(), 1);
+    const ScopedEnv temporary("TMPDIR", missing.string());
     for (auto* const procedure : {print, excel}) {
         try {
             procedure(nullptr, nullptr, -1, nullptr, -1, nullptr, -1, 0);
@@ -223,10 +247,6 @@ TEST(BridgeFailures, FileThatCannotBeWrittenRaisesAndCallsNothing)
     }
     EXPECT_FALSE(ShownWindowNamed("ReportForm"));
     EXPECT_FALSE(fs::exists(missing));
-    if (previous)
-        ::setenv("TMPDIR", kept.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
 }
 
 } // namespace

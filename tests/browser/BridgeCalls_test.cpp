@@ -7,6 +7,7 @@
 
 #include "GridWidget.h"
 #include "ImageBytes.h"
+#include "TempFolder.h"
 #include "WindowTestSupport.h"
 
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,19 +160,14 @@ protected:
         ASSERT_TRUE(SearchPathHasTheCurrentFolder())
             << "the bridge is found by its bare name in the current folder: run the tests through ctest, or with "
                "LD_LIBRARY_PATH=.";
-        static int count = 0;
-        folder_ = fs::temp_directory_path() / ("bridge_calls_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        fs::create_directories(folder_);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
+        inFolder_.emplace(folder_.Path());
         recorder = &bridge;
         std::ofstream("rows.txt") << "A01^Apples^1200^x\r\nA02^Pears^900^y\r\n";
     }
     void TearDown() override
     {
         recorder = nullptr;
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
+        inFolder_.reset();
     }
 
     static void PutBridge() { fs::create_symlink(RECORDING_BRIDGE, "libPagewrightFunc.so"); }
@@ -182,8 +179,8 @@ protected:
     BridgeRecorder bridge;
 
 private:
-    fs::path folder_;
-    fs::path previous_;
+    const TempFolder folder_{"bridge_calls"};
+    std::optional<InFolder> inFolder_;
 };
 
 struct HandOverCase {
@@ -233,7 +230,6 @@ TEST_F(BridgeCalls, PrintAndExcelHandTheWindowOverWithTitlesParamsAndSheets)
     };
     for (const HandOverCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Watchdog watchdog;
         bridge.calls.clear();
         TZuBrowseForm form;
         if (!c.script.empty())
@@ -268,7 +264,6 @@ TEST_F(BridgeCalls, PrintAndExcelWaitForEveryRowOfARunningQuery)
     };
     for (const auto& [name, press] : presses) {
         SCOPED_TRACE(name);
-        Watchdog watchdog;
         bridge.calls.clear();
         TZuBrowseForm form;
         form.RunScript(Lines{"<DATABASE>,SLOW", "<QUERY>,select name from rows", "<HEADER>,Name", "<MASK>,X(10)"});
@@ -321,7 +316,6 @@ protected:
 
 TEST_F(BridgeCalls, KeysAreOffWhileTheBridgeRunsAndFirstAgainAfterwards)
 {
-    Watchdog watchdog;
     PutBridge();
     TZuBrowseForm form;
     form.RunScript(Lines{"<FILE>,rows.txt,^"});
@@ -351,7 +345,6 @@ TEST_F(BridgeCalls, KeysAreOffWhileTheBridgeRunsAndFirstAgainAfterwards)
 
 TEST_F(BridgeCalls, WithoutTheLibraryPrintDoesNothingAndTheNoInquiryWindowCloses)
 {
-    Watchdog watchdog;
     TZuBrowseForm form;
     form.RunScript(Lines{"<TITLE>,Report,<SKIPINQUIRY>", "<FILE>,rows.txt,^"});
     form.ShowModal();
@@ -362,7 +355,6 @@ TEST_F(BridgeCalls, WithoutTheLibraryPrintDoesNothingAndTheNoInquiryWindowCloses
 
 TEST_F(BridgeCalls, ProcedureTheLibraryLacksDoesNothing)
 {
-    Watchdog watchdog;
     PutBridge();
     TZuBrowseForm form;
     form.RunScript(Lines{"<FILE>,rows.txt,^"});
@@ -385,7 +377,6 @@ TEST_F(BridgeCalls, ProcedureTheLibraryLacksDoesNothing)
 
 TEST_F(BridgeCalls, BridgeThatRaisesIsUnloadedItsErrorShownAndTheWindowStaysOpen)
 {
-    Watchdog watchdog;
     PutBridge();
     bridge.raise = true;
     RecordedMessages shown;
@@ -415,7 +406,6 @@ TEST_F(BridgeCalls, AboutPanelWaitsWhenTheBrowserLibraryLiesInTheCurrentFolder)
     PutBridge();
     for (const bool libraryHere : {true, false}) {
         SCOPED_TRACE(libraryHere);
-        Watchdog watchdog;
         bridge.calls.clear();
         if (libraryHere)
             PutBrowserLibrary();
@@ -445,7 +435,6 @@ TEST_F(BridgeCalls, AboutPanelWaitsWhenTheBrowserLibraryLiesInTheCurrentFolder)
 // Closing the window ends the wait for the panel, which nobody could close any more; the print goes on.
 TEST_F(BridgeCalls, EscWhilePrintWaitsForTheAboutPanelClosesTheWindowAndThePrintGoesOn)
 {
-    Watchdog watchdog;
     PutBridge();
     PutBrowserLibrary();
     TZuBrowseForm form;
@@ -460,7 +449,6 @@ TEST_F(BridgeCalls, EscWhilePrintWaitsForTheAboutPanelClosesTheWindowAndThePrint
 
 TEST_F(BridgeCalls, SecondPrintWhileOneRunsDoesNothingAndTheTimerIsOffFromTheStart)
 {
-    Watchdog watchdog;
     PutBridge();
     PutBrowserLibrary();
     TZuBrowseForm form;
@@ -486,7 +474,6 @@ TEST_F(BridgeCalls, SecondPrintWhileOneRunsDoesNothingAndTheTimerIsOffFromTheSta
 
 TEST_F(BridgeCalls, BridgeReadsTheWindowAndItsGridThroughTheFormInterface)
 {
-    Watchdog watchdog;
     PutBridge();
     // "굴림체" for the cells, Arial for the headers.
     TZuBrowseForm form;

@@ -3,6 +3,7 @@
 #include "LedgerlensP.h"
 
 #include "GridWidget.h"
+#include "TempFolder.h"
 #include "WindowTestSupport.h"
 
 #include <QDesktopServices>
@@ -76,7 +77,6 @@ TEST(BrowseForm, StartsAsDesigned)
 
 TEST(BrowseForm, LoadsItsDataOnceWhenShown)
 {
-    Watchdog watchdog;
     TempFile data("a^1\r\nb^2\r\n");
     TZuBrowseForm form;
     form.RunScript(Lines{"<HEADER>,Name,Qty", "<MASK>,X(4),X(4)", "<FILE>," + data.Name() + ",^"});
@@ -105,7 +105,6 @@ TEST(BrowseForm, EscClosesFromAnyControlOfTheWindow)
 {
     for (const char* control : {"grid", "quit", "about O.K"}) {
         SCOPED_TRACE(control);
-        Watchdog watchdog;
         TZuBrowseForm form;
         form.RunScript(Lines{"<FILE>,missing.txt,^"});
         AfterActivation(form, [&] {
@@ -123,7 +122,6 @@ TEST(BrowseForm, EscClosesFromAnyControlOfTheWindow)
 // While a bridge call runs the hook is off; Esc must not close the window under the bridge then.
 TEST(BrowseForm, EscWithoutTheHookLeavesTheWindowOpen)
 {
-    Watchdog watchdog;
     TZuBrowseForm form;
     form.RunScript(Lines{"<FILE>,missing.txt,^"});
     bool stillOpen = false;
@@ -140,7 +138,6 @@ TEST(BrowseForm, EscWithoutTheHookLeavesTheWindowOpen)
 
 TEST(BrowseForm, KeysOfOtherWindowsAreLeftAlone)
 {
-    Watchdog watchdog;
     TZuBrowseForm form;
     form.RunScript(Lines{"<FILE>,missing.txt,^"});
     bool stillOpen = false;
@@ -163,7 +160,6 @@ TEST(BrowseForm, KeysOfOtherWindowsAreLeftAlone)
 
 TEST(BrowseForm, EnterOnTheOkButtonDoesNotPressIt)
 {
-    Watchdog watchdog;
     TZuBrowseForm form;
     form.RunScript(Lines{"<FILE>,missing.txt,^"});
     AfterActivation(form, [&] {
@@ -180,7 +176,6 @@ TEST(BrowseForm, EnterOnTheOkButtonDoesNotPressIt)
 
 TEST(BrowseForm, QuitButtonClosesTheWindow)
 {
-    Watchdog watchdog;
     TZuBrowseForm form;
     form.RunScript(Lines{"<FILE>,missing.txt,^"});
     AfterActivation(form, [&] { Click(form.BitBtn1); });
@@ -208,7 +203,6 @@ TEST(BrowseForm, ButtonsKeepToThePanelsRightEnd)
 
 TEST(BrowseForm, NoInquiryModeShrinksToTheProcessingBoxAndPrintsOnce)
 {
-    Watchdog watchdog;
     TZuBrowseForm form;
     form.RunScript(Lines{"<TITLE>,Report,<SKIPINQUIRY>", "<POSITION>,10,20,400,500", "<FILE>," + Data + "/orders.txt,^"});
     AfterActivation(form, [&] {
@@ -233,7 +227,6 @@ TEST(BrowseForm, NoInquiryModeShrinksToTheProcessingBoxAndPrintsOnce)
 
 TEST(BrowseForm, FailingDataFileIsShownAndTheWindowStillWorks)
 {
-    Watchdog watchdog;
     RecordedMessages shown;
     TZuBrowseForm form;
     form.RunScript(Lines{"<TITLE>,T,<SKIPINQUIRY>", "<HEADER>,Key,Amount", "<MASK>,#,9##", "<TOTALCOLS>,1",
@@ -250,15 +243,12 @@ TEST(BrowseForm, FailingDataFileIsShownAndTheWindowStillWorks)
 
 TEST(BrowseForm, ExcelButtonOnlyBesideTheSpreadsheetLoader)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("browse_excel_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    const TempFolder folder("browse_excel");
+    const InFolder inFolder(folder.Path());
     for (const bool loaderThere : {false, true}) {
         SCOPED_TRACE(loaderThere);
         if (loaderThere)
             std::ofstream("Sheetfeeder") << "program";
-        Watchdog watchdog;
         TZuBrowseForm form;
         form.RunScript(Lines{"<FILE>,missing.txt,^"});
         bool shown = !loaderThere;
@@ -269,8 +259,6 @@ TEST(BrowseForm, ExcelButtonOnlyBesideTheSpreadsheetLoader)
         form.ShowModal();
         EXPECT_EQ(shown, loaderThere);
     }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
 }
 
 // Keeps the web addresses that the desktop would open.
@@ -319,7 +307,6 @@ protected:
 
 TEST(BrowseForm, ErrorInAnEventIsShownAndTheWindowStaysOpen)
 {
-    Watchdog watchdog;
     RecordedMessages shown;
     FailingForm form;
     bool open = false;
@@ -335,7 +322,6 @@ TEST(BrowseForm, ErrorInAnEventIsShownAndTheWindowStaysOpen)
 
 TEST(BrowseForm, KeyHookEndsWithTheWindow)
 {
-    Watchdog watchdog;
     QWidget other;
     {
         TZuBrowseForm form;

@@ -5,6 +5,7 @@
 
 #include "Codec.h"
 #include "GridWidget.h"
+#include "TempFolder.h"
 #include "WindowTestSupport.h"
 
 #include <QMouseEvent>
@@ -47,19 +48,7 @@ class CallProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        static int count = 0;
-        folder_ = fs::temp_directory_path() / ("call_program_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        fs::create_directories(folder_);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
         fs::copy_file(ARGUMENT_WRITER, "Echolist");
-        ::setenv("ARGUMENT_WRITER_OUTPUT", Output().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        ::unsetenv("ARGUMENT_WRITER_OUTPUT");
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
     }
 
     fs::path Output() const { return folder_ / "arguments"; }
@@ -75,7 +64,6 @@ protected:
     // Shows a window of the script with Cells in its second data row, the current one, and acts on it.
     void OnRow(const Lines& script, const Texts& cells, const std::function<void(TZuBrowseForm&)>& act)
     {
-        Watchdog watchdog;
         TZuBrowseForm form;
         // A data file that loads nothing, so that no query fills the grid meanwhile.
         Lines lines = script;
@@ -95,8 +83,9 @@ protected:
     }
 
 private:
-    fs::path folder_;
-    fs::path previous_;
+    const TempFolder folder_{"call_program"};
+    const InFolder inFolder_{folder_.Path()};
+    const ScopedEnv output_{"ARGUMENT_WRITER_OUTPUT", Output().string()};
 };
 
 TEST_F(CallProgram, EnterAndDoubleClickPassTheCurrentRowsCellsAsTheyStand)

@@ -44,7 +44,6 @@ bool Shown(TZuBrowseForm&) { return true; }
 
 TEST(EntryPoints, ScriptLinesWithADataFile)
 {
-    Watchdog watchdog;
     std::vector<std::string> firstRow;
     std::string caption;
     OnBrowseWindow quit(Loaded, [&](TZuBrowseForm& form) {
@@ -63,7 +62,6 @@ TEST(EntryPoints, ScriptLinesWithADataFile)
 
 TEST(EntryPoints, ScriptFileNamesItsDataRelativeToTheCurrentFolder)
 {
-    Watchdog watchdog;
     InFolder folder(Data);
     int rows = 0;
     std::string caption;
@@ -80,7 +78,6 @@ TEST(EntryPoints, ScriptFileNamesItsDataRelativeToTheCurrentFolder)
 
 TEST(EntryPoints, MissingScriptFileShowsAnEmptyGrid)
 {
-    Watchdog watchdog;
     RecordedMessages shown;
     std::optional<bool> fromQuery;
     std::string dataFile;
@@ -101,7 +98,6 @@ TEST(EntryPoints, MissingScriptFileShowsAnEmptyGrid)
 
 TEST(EntryPoints, ScriptFileThatIsNoRegularFileIsNeverOpened)
 {
-    Watchdog watchdog;
     const auto fifo = std::filesystem::temp_directory_path() / ("browse_fifo_" + std::to_string(::getpid()));
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::optional<bool> fromQuery;
@@ -118,7 +114,6 @@ TEST(EntryPoints, EmptyArraysAreEmptyScripts)
 {
     for (const bool nullAddress : {false, true}) {
         SCOPED_TRACE(nullAddress);
-        Watchdog watchdog;
         std::optional<bool> fromQuery;
         OnBrowseWindow quit(
             [](TZuBrowseForm& form) { return form.ZuStringGrid1.QueryFinished(false); },
@@ -134,7 +129,6 @@ TEST(EntryPoints, EmptyArraysAreEmptyScripts)
 
 TEST(EntryPoints, NullLinesAreEmptyLines)
 {
-    Watchdog watchdog;
     std::vector<std::string> titles;
     OnBrowseWindow quit(Shown, [&](TZuBrowseForm& form) {
         titles = form.Titles;
@@ -147,7 +141,6 @@ TEST(EntryPoints, NullLinesAreEmptyLines)
 
 TEST(EntryPoints, ScriptErrorIsShownAndTheCallReturnsWithoutAWindow)
 {
-    Watchdog watchdog;
     RecordedMessages shown;
     bool windowShown = false;
     OnBrowseWindow never(Shown, [&](TZuBrowseForm& form) {
@@ -176,7 +169,6 @@ TEST(EntryPoints, CallFromAnotherThreadIsRefused)
 
 TEST(EntryPoints, NestedCallNamesItsOwnWindowAndGivesTheOuterOneBack)
 {
-    Watchdog watchdog;
     TZuBrowseForm* outer = nullptr;
     TZuBrowseForm* inner = nullptr;
     TZuBrowseForm* afterInner = nullptr;
@@ -201,7 +193,6 @@ TEST(EntryPoints, NestedCallNamesItsOwnWindowAndGivesTheOuterOneBack)
 
 TEST(EntryPoints, HostTitleIsTheApplicationsTitle)
 {
-    Watchdog watchdog;
     QGuiApplication::setApplicationDisplayName("Ledger host");
     std::string title;
     OnBrowseWindow quit(Shown, [&](TZuBrowseForm& form) {
@@ -215,7 +206,6 @@ TEST(EntryPoints, HostTitleIsTheApplicationsTitle)
 
 TEST(EntryPoints, AutoSizePlacesTheWindowUnderTheHostWindow)
 {
-    Watchdog watchdog;
     QWidget host;
     host.setWindowTitle("Ledger host window");
     host.setGeometry(40, 30, 500, 200);
@@ -232,15 +222,12 @@ TEST(EntryPoints, AutoSizePlacesTheWindowUnderTheHostWindow)
 }
 
 // Points the aliases lookup at the sample database for the life of a test.
-class SampleAliases {
-public:
-    SampleAliases() { ::setenv("LEDGERLENS_ALIASES", LL_SAMPLE_ALIASES, 1); }
-    ~SampleAliases() { ::unsetenv("LEDGERLENS_ALIASES"); }
+struct SampleAliases : ScopedEnv {
+    SampleAliases() : ScopedEnv("LEDGERLENS_ALIASES", LL_SAMPLE_ALIASES) {}
 };
 
 TEST(EntryPoints, QueryOnTheSampleDatabase)
 {
-    Watchdog watchdog;
     SampleAliases aliases;
     std::vector<std::vector<std::string>> rows;
     OnBrowseWindow quit(Loaded, [&](TZuBrowseForm& form) {
@@ -259,7 +246,6 @@ TEST(EntryPoints, QueryOnTheSampleDatabase)
 
 TEST(EntryPoints, QuitWaitsForTheQueryAndDefaultColumnsComeFromTheResult)
 {
-    Watchdog watchdog;
     SampleAliases aliases;
     std::optional<bool> finishedAfterQuit;
     int columns = 0;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "QtTestApplication.h"
+#include "ScopedChanges.h"
 
 #include <gtest/gtest.h>
 
@@ -518,24 +519,8 @@ TEST(QueryFailure, AFailingRecordEndsTheFetchThereWithoutHalfARowAndTheErrorIsSh
 // ---- The sample database on both engines -----------------------------------------------------
 
 // Points the aliases lookup at a file for the life of a test.
-class AliasesFileInForce {
-public:
-    explicit AliasesFileInForce(const std::string& file)
-    {
-        if (const char* before = std::getenv("LEDGERLENS_ALIASES"))
-            before_ = before;
-        ::setenv("LEDGERLENS_ALIASES", file.c_str(), 1);
-    }
-    ~AliasesFileInForce()
-    {
-        if (before_)
-            ::setenv("LEDGERLENS_ALIASES", before_->c_str(), 1);
-        else
-            ::unsetenv("LEDGERLENS_ALIASES");
-    }
-
-private:
-    std::optional<std::string> before_;
+struct AliasesFileInForce : ScopedEnv {
+    explicit AliasesFileInForce(const std::string& file) : ScopedEnv("LEDGERLENS_ALIASES", file) {}
 };
 
 enum class Engine { Sqlite, Postgresql };

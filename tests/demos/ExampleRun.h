@@ -11,7 +11,6 @@
 // delivered every row, Act runs on the window and Quit closes it. False when no window was acted on.
 inline bool ActOnExample(QPushButton* button, const std::function<void(TZuBrowseForm&)>& act)
 {
-    Watchdog watchdog;
     // Posted once the window shows, so it runs after the activation posted by the showing. The reading
     // waits from the timer, not from inside a posted step, so the query's hand-overs keep running.
     bool markerPosted = false;

@@ -4,8 +4,9 @@
 // The examples run in the programs' folder, where their ".\" names and the aliases file resolve.
 #include "Codec.h"
 #include "DemodeckForm.h"
-#include "GridWidget.h"
 #include "ExampleRun.h"
+#include "GridWidget.h"
+#include "TempFolder.h"
 #include "WindowTestSupport.h"
 
 #include <QLineEdit>
@@ -238,36 +239,27 @@ TEST_F(Examples, BoundsFilterTheOrdersQueryButNotTheDataFile)
 class CalleeFolder {
 public:
     CalleeFolder()
-        : path_(fs::temp_directory_path() / ("examples_callee_" + std::to_string(::getpid())))
     {
-        fs::create_directories(path_);
-        fs::create_symlink(ARGUMENT_WRITER, path_ / "Echolist");
-        fs::create_symlink(RunFolder / "DATA001.TXT", path_ / "DATA001.TXT");
+        fs::create_symlink(ARGUMENT_WRITER, folder_ / "Echolist");
+        fs::create_symlink(RunFolder / "DATA001.TXT", folder_ / "DATA001.TXT");
     }
-    ~CalleeFolder()
-    {
-        ::unsetenv("ARGUMENT_WRITER_OUTPUT");
-        fs::remove_all(path_);
-    }
-    const fs::path& Path() const { return path_; }
+    const fs::path& Path() const { return folder_.Path(); }
 
     // Where the program started next writes its arguments.
-    void WriteArgumentsTo(const std::string& name) const
-    {
-        ::setenv("ARGUMENT_WRITER_OUTPUT", (path_ / name).c_str(), 1);
-    }
+    void WriteArgumentsTo(const std::string& name) const { output_.Set((folder_ / name).string()); }
 
     // The arguments written to Name, once the program has written them; none within ten seconds.
     Cells Arguments(const std::string& name) const
     {
-        const fs::path file = path_ / name;
+        const fs::path file = folder_ / name;
         if (!WaitFor([&] { return fs::exists(file); }, 10000))
             return { "(nothing written)" };
         return ReadWrittenArguments(file);
     }
 
 private:
-    fs::path path_;
+    const TempFolder folder_{"examples_callee"};
+    mutable ScopedEnv output_{"ARGUMENT_WRITER_OUTPUT", std::nullopt};
 };
 
 TEST_F(Examples, EnterStartsTheCalleeWithTheCurrentRowsCells)

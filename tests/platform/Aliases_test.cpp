@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "DatabaseError.h"
 
+#include "ScopedChanges.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,12 @@ class AliasesFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = MakeTempFolder("aliases");
         file_ = folder_ / "aliases.ini";
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void Write(const std::string& cp949) { std::ofstream(file_, std::ios::binary) << cp949; }
 
-    std::filesystem::path folder_;
+    const TempFolder folder_{"aliases"};
     std::filesystem::path file_;
 };
 
@@ -105,24 +104,12 @@ protected:
     void SetUp() override
     {
         AliasesFile::SetUp();
-        savedFolder_ = std::filesystem::current_path();
-        if (const char* named = std::getenv("LEDGERLENS_ALIASES"))
-            savedVariable_ = named;
-        ::unsetenv("LEDGERLENS_ALIASES");
-        std::filesystem::current_path(folder_);
+        inFolder_.emplace(folder_);
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(savedFolder_);
-        if (savedVariable_)
-            ::setenv("LEDGERLENS_ALIASES", savedVariable_->c_str(), 1);
-        else
-            ::unsetenv("LEDGERLENS_ALIASES");
-        AliasesFile::TearDown();
-    }
+    void TearDown() override { inFolder_.reset(); }
 
-    std::filesystem::path savedFolder_;
-    std::optional<std::string> savedVariable_;
+    std::optional<InFolder> inFolder_;
+    ScopedEnv named_{"LEDGERLENS_ALIASES", std::nullopt};
 };
 
 TEST_F(AliasesLocation, VariableThenCurrentFolderThenBesideTheLibraries)
@@ -138,10 +125,10 @@ TEST_F(AliasesLocation, VariableThenCurrentFolderThenBesideTheLibraries)
     Write("[DBDEMOS]\nDRIVER=SQLITE\nPATH=dbdemos.db\n");
     EXPECT_EQ(Aliases::Locate(), file_);
 
-    ::setenv("LEDGERLENS_ALIASES", "/elsewhere/named.ini", 1);
+    named_.Set("/elsewhere/named.ini");
     EXPECT_EQ(Aliases::Locate(), "/elsewhere/named.ini");
 
-    ::setenv("LEDGERLENS_ALIASES", "", 1);
+    named_.Set("");
     EXPECT_EQ(Aliases::Locate(), file_);
 }
 

@@ -17,15 +17,13 @@ class IniFileOnDisk : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = MakeTempFolder("inifile");
         file_ = folder_ / "Pagewright.ini";
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void Write(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
     std::string Contents() const { return ReadFileBytes(file_); }
 
-    std::filesystem::path folder_;
+    const TempFolder folder_{"inifile"};
     std::filesystem::path file_;
 };
 

@@ -8,8 +8,8 @@
 #include "QtMapping.h"
 #include "Recording.h"
 #include "RecordingCanvas.h"
+#include "TestPictures.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -206,11 +206,7 @@ Picture TwoColourPicture()
     QImage image(2, 1, QImage::Format_RGB32);
     image.setPixelColor(0, 0, Qt::red);
     image.setPixelColor(1, 0, Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return Picture(bytes.toStdString());
+    return Picture(EncodedImage(image, "BMP"));
 }
 
 TEST(PainterCanvas, StretchesPicturesOverTheRectangle)

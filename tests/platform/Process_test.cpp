@@ -2,6 +2,8 @@
 // name is never looked up in PATH, and nobody waits for the program.
 #include "Process.h"
 
+#include "ScopedChanges.h"
+#include "TempFolder.h"
 #include "WrittenArguments.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +31,6 @@ using Clock = std::chrono::steady_clock;
 // A fresh current folder for one test; the argument writer writes into it.
 class ProgramFolder : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        static int count = 0;
-        folder_ = fs::temp_directory_path() / ("process_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        fs::create_directories(folder_);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-        ::setenv("ARGUMENT_WRITER_OUTPUT", Output().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        ::unsetenv("ARGUMENT_WRITER_OUTPUT");
-        ::unsetenv("ARGUMENT_WRITER_DELAY_MS");
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-
     fs::path Output() const { return folder_ / "arguments"; }
 
     // The arguments the writer got, once it has written them; nothing after the time limit.
@@ -61,8 +46,12 @@ protected:
     }
 
 private:
-    fs::path folder_;
-    fs::path previous_;
+    const TempFolder folder_{"process"};
+    const InFolder inFolder_{folder_};
+    const ScopedEnv output_{"ARGUMENT_WRITER_OUTPUT", Output().string()};
+
+protected:
+    ScopedEnv delay_{"ARGUMENT_WRITER_DELAY_MS", std::nullopt};
 };
 
 using Process = ProgramFolder;
@@ -102,7 +91,7 @@ TEST_F(Process, RelativeNameCountsFromTheCurrentFolder)
 
 TEST_F(Process, NobodyWaitsForTheProgramAndNoChildIsLeft)
 {
-    ::setenv("ARGUMENT_WRITER_DELAY_MS", "1500", 1);
+    delay_.Set("1500");
     const auto start = Clock::now();
     ASSERT_TRUE(StartProgram(ARGUMENT_WRITER, {"late"}));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));

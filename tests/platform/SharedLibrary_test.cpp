@@ -3,6 +3,9 @@
 // library.
 #include "SharedLibrary.h"
 
+#include "ScopedChanges.h"
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -50,22 +53,18 @@ TEST(SharedLibrary, BareNameGoesThroughTheLibrarySearch)
 
 TEST(SharedLibrary, NothingLoadedWhereTheSearchFindsNoLibrary)
 {
-    const fs::path folder = fs::temp_directory_path() / ("shared_library_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
+    const TempFolder folder("shared_library");
+    const InFolder inFolder(folder);
     // The current folder is not searched; a text file is no library.
     fs::copy_file(PROBE_LIBRARY, "libCurrentFolderOnly.so");
     std::ofstream("text.so") << "no library";
     for (const fs::path& name : {fs::path("libNoSuchLibrary.so"), fs::path("libCurrentFolderOnly.so"),
-                                folder / "text.so", folder / "missing.so", folder}) {
+                                folder / "text.so", folder / "missing.so", folder.Path()}) {
         SCOPED_TRACE(name);
         const SharedLibrary library(name);
         EXPECT_FALSE(library.Loaded());
         EXPECT_EQ(library.Procedure<int()>("SharedLibraryProbe"), nullptr);
     }
-    fs::current_path(previous);
-    fs::remove_all(folder);
 }
 
 } // namespace

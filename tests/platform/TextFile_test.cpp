@@ -69,12 +69,6 @@ TEST(SplitGridLines, EndsLinesAtCrLfOrLoneCrAndStopsAtByte26)
 
 class TextFileOnDisk : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = MakeTempFolder("textfile");
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::filesystem::path Write(const std::string& name, const std::string& bytes)
     {
         const auto file = folder_ / name;
@@ -82,7 +76,7 @@ protected:
         return file;
     }
 
-    std::filesystem::path folder_;
+    const TempFolder folder_{"textfile"};
 };
 
 TEST_F(TextFileOnDisk, ReadsBothKindsOfFile)

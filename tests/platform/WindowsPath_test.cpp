@@ -1,5 +1,6 @@
 #include "WindowsPath.h"
 
+#include "ScopedChanges.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +40,10 @@ TEST(NativeFileName, MapsSeparatorsProgramsAndLibraries)
 // Runs each test in a fresh current folder, since the system's names are relative to it.
 class WindowsPathInFolder : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        folder_ = MakeTempFolder("winpath");
-        fs::current_path(folder_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
     static void Touch(const fs::path& file) { std::ofstream(file) << "x"; }
 
-    fs::path previous_;
-    fs::path folder_;
+    const TempFolder folder_{"winpath"};
+    const InFolder inFolder_{folder_};
 };
 
 TEST_F(WindowsPathInFolder, MatchesEachComponentRegardlessOfCase)

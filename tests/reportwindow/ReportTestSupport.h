@@ -44,7 +44,6 @@ inline void ClickNamed(QWidget& form, const char* name)
 // then the window closes as by its close box.
 inline void RunReportCall(const std::function<void()>& call, const std::function<void(TReportForm&)>& act)
 {
-    Watchdog watchdog;
     OnReportWindow once([](TReportForm&) { return true; },
                         [&](TReportForm& form) {
                             AfterActivation(form, [&form, &act] {

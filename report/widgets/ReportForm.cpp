@@ -198,10 +198,13 @@ void TReportForm::CreateControls()
     SubTitleLabel = Named(new QLabel(ScrollBox1), "SubTitleLabel");
     SubTitleLabel->setFont(ScreenFont(SubTitleFont));
     SubTitleLabel->hide();
-    Image2 = Named(new QLabel, "Image2");
+    // The zoomed view sits on a sheet that the preview area scrolls; the view places it on the sheet.
+    auto* previewSheet = Named(new QWidget, "PreviewSheet");
+    SetColour(previewSheet, QPalette::Window, PreviewColour);
+    previewSheet->setAutoFillBackground(true);
+    Image2 = Named(new QLabel(previewSheet), "Image2");
     Image2->setScaledContents(true);
-    ScrollBox1->setWidget(Image2);
-    ScrollBox1->setAlignment(Qt::AlignCenter);
+    ScrollBox1->setWidget(previewSheet);
     Image2->hide(); // until a page is shown
 
     GoodSizeButtobn = MakeButton(this, "GoodSizeButtobn", "Normal", at(320, 76), QStyle::SP_BrowserReload);
@@ -296,76 +299,3 @@ void TReportForm::PgmLabel1Click() { GroupingBox->setVisible(GroupingBox->isHidd
 void TReportForm::PgmLabel2Click() {}
 
 void TReportForm::GroupHideButtonClick() { GroupingBox->hide(); }
-
-// Paging, zoom, the views and printing act on a laid-out report only.
-void TReportForm::NextPageButtonClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::PrevPageButtonClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::EnLargeButtonClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::ShrinkButtonClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::GoodSizeButtobnClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::PrintOutButtonClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::PrinterSetupButtonClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::PrintCancelButtonClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::Images2ButtonClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::Images4ButtonClick()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::RadioButton1Click()
-{
-    if (!HasReport())
-        return;
-}
-
-void TReportForm::PaintPageImage()
-{
-    if (!HasReport())
-        return;
-}

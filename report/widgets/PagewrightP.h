@@ -7,13 +7,18 @@
 #include "Form.h"
 #include "Font.h"
 #include "Picture.h"
+#include "PrintDialog.h"
 #include "Printer.h"
+#include "Recording.h"
 #include "ReportModel.h"
 #include "ReportRenderer.h"
+
+#include <QImage>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,13 +149,65 @@ public:
     // Shows the page PageIndex, zoomed, in the preview area.
     void PaintPageImage();
 
+    // ---- Preview and printing (Preview.cpp, Printing.cpp, PageSource.cpp) --------------------------
+    TPrintDialog PrintDialog1;
+    // Image1's picture: the view at screen scale, never shown itself; Image2 shows it zoomed.
+    QImage PreviewImage;
+
+    // The pages' size in printer pixels as laid out, the printer pixels per screen pixel, and whether
+    // the pages were enlarged past the paper.
+    struct TPageGeometry {
+        int Width = 0;
+        int Height = 0;
+        double RatioX = 12.0;
+        double RatioY = 12.0;
+        bool Enlarged = false;
+    };
+    // The pages of the report shown, wherever they come from: the report's renderer, or merge mode.
+    int PageTotal() const;
+    TPageGeometry PageGeometry() const;
+    TPrinterOrientation PagesOrientation() const;
+    // Draws page PageNo (0-based): mode 2 or 4 into a recording it returns, mode 3 on the printer's
+    // canvas inside the job begun by the caller.
+    std::optional<Recording> RenderAnyPage(int PageNo, int Mode);
+    // The page the last layout recorded (the first), once.
+    std::optional<Recording> TakeLaidOutPage();
+    // Merge mode's pages.
+    int MergePageTotal() const;
+    std::optional<Recording> RenderMergePage(int PageNo, int Mode);
+
+    void NewPageImage(int Width, int Height);
+    void ApplyZoom();
+    void ShowZoomedPage();
+    // The view of two or four pages from PageIndex on; while NupPrinting they print the range instead.
+    void ComposeTwoSheets();
+    void ComposeFourSheets();
+    // The print dialog for the range; false when it was cancelled.
+    bool ChoosePrintRange();
+    // Enlarged pages, one job each, stretched over the paper.
+    void PrintViaMetafile();
+    // A print run is going on: only Cancel acts and the window does not close.
+    bool PrintRunning() const { return printRun_ != nullptr; }
+
 protected:
     void FormCreate();
     void FormActivate() override;
     void FormClose() override;
     void FormDestroy();
+    // Refused while a print run is going on.
+    void done(int result) override;
 
 private:
+    class PrintRun;
+    void ShowOnePage(int PageNo);
+    // Pages a page button moves by in the view checked; the view from pageIndex on.
+    int PageStep() const;
+    void ShowViewAt(int pageIndex);
+    void ShowPageImage(const Recording& page);
+    void ComposeView(int sheetMode);
+    void PrintSheets(int sheetMode);
+    void PrintPagesOneToASheet();
+
     void CreateControls();
     void CreateGroupingBox();
     void CreateProgressPanel();
@@ -165,6 +222,7 @@ private:
     std::unique_ptr<Printer> printer_; // selected at every load
 
     bool shownFileRead_ = false; // FileName was read and shown: it is deleted with the window
+    PrintRun* printRun_ = nullptr;
 };
 
 // The report window of the running call, or null.

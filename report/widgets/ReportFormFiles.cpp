@@ -235,6 +235,8 @@ void TReportForm::ReportDrawButtonClick()
         TotalPagePanel->setText(ToQString(total));
         PrintingPageLabel->setText("page : " + ToQString(total).trimmed());
     }
+    PrintDialog1.MinPage = 1;
+    PrintDialog1.MaxPage = PageTotal();
     if (RadioButton1->isChecked())
         PaintPageImage();
     else if (RadioButton2->isChecked())

@@ -1,0 +1,290 @@
+// TReportForm's printing: the range and its dialog, one page to a sheet with progress and Cancel, two
+// or four pages to a sheet, and enlarged pages stretched over the paper.
+//
+// Every run goes through a PrintRun, which ends it on every way out: an open job is aborted, the
+// progress panel hidden, the controls given back. While it lasts only Cancel acts and the window does
+// not close: the event pump between pages would otherwise let a view switch abort the open job, or a
+// close free the window under the running loop.
+#include "PagewrightP.h"
+
+#include "Codec.h"
+#include "EventPump.h"
+#include "MessageService.h"
+#include "SheetLayout.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const char PrinterErrorText[] = "Printer Error..";
+const char PrintingText[] = "Printing....";
+
+const std::string& CancelledText()
+{
+    static const std::string text = Utf8ToCp949("  출력이 취소되었습니다.  ");
+    return text;
+}
+
+const std::string& CompletedText()
+{
+    static const std::string text = Utf8ToCp949("  출력이 완료되었습니다.  ");
+    return text;
+}
+
+// The printer's state is checked at every step of a job: a printer that lost its job raises.
+void BeginJob(Printer& printer)
+{
+    printer.BeginDoc();
+    if (!printer.Printing())
+        throw EPrinter("The print job could not be started.");
+}
+
+void NewSheet(Printer& printer)
+{
+    if (!printer.Printing())
+        throw EPrinter("The print job ended before its last page.");
+    printer.NewPage();
+}
+
+void EndJob(Printer& printer)
+{
+    if (!printer.Printing())
+        throw EPrinter("The print job ended before its last page.");
+    printer.EndDoc();
+}
+
+TPrinterOrientation Turned(TPrinterOrientation orientation)
+{
+    return orientation == TPrinterOrientation::poPortrait ? TPrinterOrientation::poLandscape
+                                                          : TPrinterOrientation::poPortrait;
+}
+
+} // namespace
+
+class TReportForm::PrintRun {
+public:
+    explicit PrintRun(TReportForm& form) : form_(form)
+    {
+        form_.printRun_ = this;
+        form_.NupPrinting = true;
+        for (QWidget* control : form_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control == form_.ProgressPanel || !control->isEnabled())
+                continue;
+            control->setEnabled(false);
+            disabled_.emplace_back(control);
+        }
+    }
+    ~PrintRun()
+    {
+        if (form_.printer_ && form_.printer_->Printing())
+            form_.printer_->Abort();
+        form_.ProgressPanel->hide();
+        form_.NupPrinting = false;
+        for (const QPointer<QWidget>& control : disabled_)
+            if (control)
+                control->setEnabled(true);
+        form_.printRun_ = nullptr;
+    }
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+
+private:
+    TReportForm& form_;
+    std::vector<QPointer<QWidget>> disabled_;
+};
+
+void TReportForm::done(int result)
+{
+    if (PrintRunning())
+        return;
+    TForm::done(result);
+}
+
+bool TReportForm::ChoosePrintRange()
+{
+    const int total = PageTotal();
+    PrintDialog1.MinPage = 1;
+    PrintDialog1.MaxPage = total;
+    PrintDialog1.FromPage = 1;
+    PrintDialog1.ToPage = total;
+    FromPage = 1;
+    ToPage = total;
+    if (total == 0 || !printer_)
+        return true; // nothing to choose from
+    if (!PrintDialog1.Execute(*printer_))
+        return false;
+    switch (PrintDialog1.PrintRange) {
+    case TPrintRange::prAllPages:
+        FromPage = PrintDialog1.MinPage;
+        ToPage = PrintDialog1.MaxPage;
+        break;
+    case TPrintRange::prSelection:
+        FromPage = ToPage = PageIndex + 1;
+        break;
+    case TPrintRange::prPageNums:
+        FromPage = PrintDialog1.FromPage;
+        ToPage = PrintDialog1.ToPage;
+        break;
+    }
+    ClampPrintRange(FromPage, ToPage, total);
+    return true;
+}
+
+void TReportForm::PrinterSetupButtonClick()
+{
+    if (!HasReport() || PrintRunning())
+        return;
+    ChoosePrintRange();
+}
+
+void TReportForm::PrintCancelButtonClick()
+{
+    if (!HasReport())
+        return;
+    PrintCancelled = true;
+    ProgressPanel->hide();
+}
+
+void TReportForm::PrintOutButtonClick()
+{
+    if (!HasReport() || PrintRunning())
+        return;
+    if (Probe.PrinterError || !printer_) {
+        Messages().ShowMessage(PrinterErrorText);
+        return;
+    }
+    // The whole report of more than two pages asks for the range first; a range chosen before holds.
+    if (PrintDialog1.MinPage == FromPage && PrintDialog1.MaxPage == ToPage && PrintDialog1.MaxPage > 2 &&
+        !ChoosePrintRange())
+        return;
+    PrintRun run(*this);
+    // The report's first title names the job (and the PDF file).
+    printer_->SetTitle(CurrentReport.Titles.empty() ? std::string() : CurrentReport.Titles.front());
+    if (SheetMode == 2)
+        ComposeTwoSheets();
+    else if (SheetMode == 4)
+        ComposeFourSheets();
+    else if (PageGeometry().Enlarged)
+        PrintViaMetafile();
+    else
+        PrintPagesOneToASheet();
+}
+
+void TReportForm::PrintPagesOneToASheet()
+{
+    Printer& printer = *printer_;
+    const bool merge = CurrentReport.HasMergeFile;
+    PrintCancelled = false;
+    // The pages' orientation before anything of the paper is read: a two-page print leaves it turned.
+    printer.SetOrientation(PagesOrientation());
+    if (!merge)
+        BeginJob(printer); // one job for the whole range
+
+    PrintCancelButton->setEnabled(true);
+    ProgressLabel->setText(PrintingText);
+    ProgressBar1->setRange(FromPage, std::max(FromPage, ToPage));
+    ProgressBar1->setValue(FromPage);
+    ProgressPanel->show();
+    ProgressPanel->raise();
+
+    const int first = std::max(FromPage, 1) - 1;
+    const int last = std::min(ToPage, PageTotal()) - 1;
+    for (int i = first; i <= last; ++i) {
+        PrintingPageLabel->setText(QString("PAGE : %1").arg(i + 1));
+        ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
+        PrintingPageLabel->repaint();
+        ProgressBar1->repaint();
+        // What waits in the queue, a click on Cancel among it, is handled before each page.
+        ProcessPendingEvents();
+        if (PrintCancelled)
+            break;
+        if (merge) {
+            BeginJob(printer); // merge pages: one job each
+            RenderAnyPage(i, 3);
+            EndJob(printer);
+        } else {
+            if (i > first)
+                NewSheet(printer);
+            RenderAnyPage(i, 3);
+        }
+    }
+    if (PrintCancelled) {
+        if (!merge)
+            printer.Abort(); // nothing of the open job is printed
+    } else if (!merge) {
+        EndJob(printer);
+    }
+    ProgressPanel->hide();
+    Messages().ShowMessage(PrintCancelled ? CancelledText() : CompletedText());
+}
+
+void TReportForm::PrintViaMetafile()
+{
+    Printer& printer = *printer_;
+    const int first = std::max(FromPage, 1) - 1;
+    const int last = std::min(ToPage, PageTotal()) - 1;
+    for (int i = first; i <= last; ++i) {
+        PrintingPageLabel->setText(QString("PAGE : %1").arg(i + 1));
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        PrintingPageLabel->repaint();
+        ProgressBar1->repaint();
+        const std::optional<Recording> page = RenderAnyPage(i, 4);
+        printer.SetOrientation(PagesOrientation());
+        const TRect paper{0, 0, printer.PageWidth(), printer.PageHeight()};
+        BeginJob(printer); // one job per page
+        if (page)
+            printer.Canvas().StretchDraw(paper, *page);
+        EndJob(printer);
+    }
+    NupPrinting = false;
+}
+
+// Two pages to a turned sheet or four to a sheet of the pages' shape, one job for the range.
+void TReportForm::PrintSheets(int sheetMode)
+{
+    Printer& printer = *printer_;
+    const PageSpan pages = SheetPages(FromPage, ToPage, sheetMode, PageTotal());
+    if (printer.Printing())
+        printer.Abort();
+    const TPageGeometry geometry = PageGeometry();
+    const bool portrait = geometry.Height > geometry.Width;
+    int sh = 0;
+    int sw = 0;
+    for (int i = pages.First; i <= pages.Last; ++i) {
+        const int slot = (i - pages.First) % sheetMode + 1;
+        PrintingPageLabel->setText(QString("PAGE : %1").arg(i + 1));
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        PrintingPageLabel->repaint();
+        ProgressBar1->repaint();
+        const std::optional<Recording> page = RenderAnyPage(i, 4);
+        if (i == pages.First) {
+            // The sheet is read in the pages' orientation, whatever an earlier print left.
+            printer.SetOrientation(PagesOrientation());
+            sh = printer.PageHeight();
+            sw = printer.PageWidth();
+            if (sheetMode == 2)
+                printer.SetOrientation(Turned(PagesOrientation()));
+            BeginJob(printer);
+        }
+        const TRect frame = sheetMode == 2 ? SheetFrame(TwoPageSlot(slot, sh, sw, portrait), geometry.RatioY, 10, 20)
+                                           : SheetFrame(FourPageSlot(slot, sh, sw), geometry.RatioY, 10, 10);
+        Canvas& canvas = printer.Canvas();
+        canvas.Pen = TPen{clBlack, 1};
+        canvas.Brush = TBrush{clWhite};
+        canvas.Rectangle(frame);
+        if (page)
+            canvas.StretchDraw(frame, *page);
+        if (slot == sheetMode && i < pages.Last)
+            NewSheet(printer);
+    }
+    if (!pages.IsEmpty())
+        EndJob(printer);
+    NupPrinting = false;
+}

@@ -1,0 +1,2 @@
+#include "Grid.h"
+#include "Same.h"

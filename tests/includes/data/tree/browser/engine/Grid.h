@@ -1,0 +1,5 @@
+#include "Canvas.h"
+#include "Good.h"
+#include "Report.h"
+#include "Browse.h"
+#include <QtWidgets/QLabel>

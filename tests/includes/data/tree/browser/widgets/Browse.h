@@ -1,0 +1,4 @@
+#include <QWidget>
+#include "Form.h"
+#include "Grid.h"
+#include "Lib.h"

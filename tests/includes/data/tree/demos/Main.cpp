@@ -1,0 +1,5 @@
+#include "Lib.h"
+#include "Grid.h"
+#include "Canvas.h"
+#include "Form.h"
+#include "Good.h"

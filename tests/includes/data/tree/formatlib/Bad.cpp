@@ -1,0 +1,3 @@
+#include <QString>
+#include "Canvas.h"
+#include <vector>

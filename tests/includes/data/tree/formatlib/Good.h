@@ -1,0 +1,2 @@
+#include <string>
+#include "Other.h"

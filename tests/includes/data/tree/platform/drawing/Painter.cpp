@@ -1,0 +1,4 @@
+#include "Canvas.h"
+#include "Good.h"
+#include <QWidget>
+#include "Form.h"

@@ -1,0 +1,2 @@
+#include <QWidget>
+#include "Canvas.h"

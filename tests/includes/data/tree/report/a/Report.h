@@ -1,0 +1,2 @@
+#include "Same.h"
+#include "Good.h"
