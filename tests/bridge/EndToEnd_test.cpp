@@ -3,12 +3,12 @@
 // whose window prints it, or to the spreadsheet loader, which writes a workbook. Run in the programs'
 // folder, where the browser library's file makes Print show the about panel first.
 #include "DemodeckForm.h"
+#include "EventLoop.h"
 #include "PagewrightFunc.h"
 #include "PdfTools.h"
 #include "ScopedChanges.h"
 #include "SharedLibrary.h"
 #include "TempFolder.h"
-#include "EventLoop.h"
 #include "WindowTesting.h"
 #include "WorkbookDump.h"
 
@@ -19,10 +19,8 @@
 
 #include <stdlib.h>
 
-#include <cstdlib>
-#include <exception>
-
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
