@@ -118,6 +118,11 @@ int LedgerlensGridMask(const LedgerlensGrid* Grid, int Col, char* Buffer, int Si
  * "<STL", "<TTL" or "<GTL" followed by the number of the column holding the level's name and ">". */
 int LedgerlensGridRowAttr(const LedgerlensGrid* Grid, int Row, char* Buffer, int Size);
 
+/* The picture of cell (Col, Row), a picture cell ("[ftGraphic]") of a record's picture field, as the bytes
+ * of its image file (BMP, PNG, JPEG...): copies the first Size bytes into Buffer (nothing when Buffer is
+ * null or Size is 0) and returns the picture's whole size in bytes; 0 for a cell without a picture. */
+int LedgerlensGridPicture(const LedgerlensGrid* Grid, int Col, int Row, unsigned char* Buffer, int Size);
+
 /* Font Font of the grid: its style into *Style (when not null) and its face name as a text. */
 int LedgerlensGridFont(const LedgerlensGrid* Grid, LedgerlensFontId Font, LedgerlensFontStyle* Style, char* Name,
                        int Size);

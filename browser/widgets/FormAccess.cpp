@@ -5,6 +5,7 @@
 #include "LedgerlensP.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,6 +168,20 @@ extern "C" int LedgerlensGridRowAttr(const LedgerlensGrid* Grid, int Row, char* 
     if (!grid || !IsRow(*grid, Row))
         return CopyText({}, Buffer, Size);
     return CopyMadeText([&] { return grid->GetRowAttr(Row); }, Buffer, Size);
+}
+
+extern "C" int LedgerlensGridPicture(const LedgerlensGrid* Grid, int Col, int Row, unsigned char* Buffer, int Size)
+{
+    const TZuStringGrid* grid = GridOf(Grid);
+    const Picture* picture = grid ? grid->CellPicture(Col, Row) : nullptr;
+    if (!picture)
+        return 0;
+    const std::string& bytes = picture->Bytes();
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return 0; // no size to give
+    if (Buffer && Size > 0)
+        std::copy_n(bytes.begin(), std::min(bytes.size(), static_cast<std::size_t>(Size)), Buffer);
+    return static_cast<int>(bytes.size());
 }
 
 extern "C" int LedgerlensGridFont(const LedgerlensGrid* Grid, LedgerlensFontId Font, LedgerlensFontStyle* Style,

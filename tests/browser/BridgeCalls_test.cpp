@@ -8,6 +8,7 @@
 
 #include "CellText.h"
 #include "GridWidget.h"
+#include "ImageBytes.h"
 #include "ScopedChanges.h"
 #include "TempFolder.h"
 #include "WindowTestSupport.h"
@@ -825,6 +826,30 @@ TEST_F(BridgeCalls, EscEndsAnEndlessQuery)
     EXPECT_TRUE(esc.Done());
     EXPECT_GT(rowsAtEsc, 2000);
     EXPECT_EQ(BrowseForm, nullptr);
+}
+
+TEST_F(BridgeCalls, FormInterfaceGivesAPictureCellsImageBytes)
+{
+    TZuBrowseForm form;
+    form.RunScript(Lines{"<QUERY>,select 1", "<HEADER>,A,B"});
+    const std::string bytes = ImageFile("PNG", 3, 2);
+    ASSERT_FALSE(bytes.empty());
+    form.ZuStringGrid1.AddRowGraphic(1, 1, Picture(bytes));
+    const LedgerlensGrid* grid = LedgerlensFormGrid(Handle(form), "ZuStringGrid1");
+
+    const int size = LedgerlensGridPicture(grid, 1, 1, nullptr, 0);
+    ASSERT_EQ(size, static_cast<int>(bytes.size()));
+    std::string read(size, '\0');
+    EXPECT_EQ(LedgerlensGridPicture(grid, 1, 1, reinterpret_cast<unsigned char*>(read.data()), size), size);
+    EXPECT_EQ(read, bytes);
+    // A short buffer takes the first bytes only.
+    std::string cut(8, '#');
+    EXPECT_EQ(LedgerlensGridPicture(grid, 1, 1, reinterpret_cast<unsigned char*>(cut.data()), 4), size);
+    EXPECT_EQ(cut, bytes.substr(0, 4) + "####");
+
+    for (const auto& [col, row] : {std::pair{0, 1}, {1, 0}, {1, 5}, {-1, 1}})
+        EXPECT_EQ(LedgerlensGridPicture(grid, col, row, nullptr, 0), 0) << col << "," << row;
+    EXPECT_EQ(LedgerlensGridPicture(nullptr, 1, 1, nullptr, 0), 0);
 }
 
 } // namespace

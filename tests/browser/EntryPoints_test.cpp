@@ -277,8 +277,9 @@ TEST(EntryPoints, OnlyTheEntryPointsAreExported)
     EXPECT_EQ(exported, (std::vector<std::string>{"LedgerlensFormGrid", "LedgerlensFormListCount",
                                                   "LedgerlensFormListItem", "LedgerlensFormText", "LedgerlensFormValue",
                                                   "LedgerlensGridCell", "LedgerlensGridColumnValue", "LedgerlensGridFont",
-                                                  "LedgerlensGridMask", "LedgerlensGridRowAttr", "LedgerlensGridRowHeight",
-                                                  "LedgerlensGridValue", "ZuBrowse01", "ZuBrowse02"}));
+                                                  "LedgerlensGridMask", "LedgerlensGridPicture", "LedgerlensGridRowAttr",
+                                                  "LedgerlensGridRowHeight", "LedgerlensGridValue", "ZuBrowse01",
+                                                  "ZuBrowse02"}));
 #endif
 }
 

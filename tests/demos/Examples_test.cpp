@@ -4,6 +4,7 @@
 // The examples run in the programs' folder, where their ".\" names and the aliases file resolve.
 #include "Codec.h"
 #include "DemodeckForm.h"
+#include "ExampleRun.h"
 #include "GridWidget.h"
 #include "TempFolder.h"
 #include "WindowTestSupport.h"
@@ -66,33 +67,17 @@ BrowseResult ReadBrowseWindow(const TZuBrowseForm& form)
     return result;
 }
 
-// Clicks an example's button; once its browse window has been activated and its query, if any, has
-// delivered every row, Act runs on the window, the window is read, and Quit closes it.
+// Clicks an example's button and reads its browse window once its data is in, after Act.
 BrowseResult RunExample(QPushButton* button, const std::function<void(TZuBrowseForm&)>& act = {})
 {
     RecordedMessages shown;
     BrowseResult result;
-    // Posted once the window shows, so it runs after the activation posted by the showing. The reading
-    // waits from the timer, not from inside a posted step, so the query's hand-overs keep running.
-    bool markerPosted = false;
-    bool activated = false;
-    OnBrowseWindow reader(
-        [&](TZuBrowseForm& form) {
-            if (!markerPosted) {
-                markerPosted = true;
-                QMetaObject::invokeMethod(
-                    &form, [&] { activated = true; }, Qt::QueuedConnection);
-            }
-            return activated && form.ZuStringGrid1.QueryFinished(false);
-        },
-        [&](TZuBrowseForm& form) {
-            if (act)
-                act(form);
-            result = ReadBrowseWindow(form);
-            form.BitBtn1->click();
-        });
-    button->click();
-    EXPECT_TRUE(reader.Done()) << "no browse window was read";
+    const bool read = ActOnExample(button, [&](TZuBrowseForm& form) {
+        if (act)
+            act(form);
+        result = ReadBrowseWindow(form);
+    });
+    EXPECT_TRUE(read) << "no browse window was read";
     result.Errors = shown.errors;
     return result;
 }

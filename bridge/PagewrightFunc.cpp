@@ -1,0 +1,208 @@
+// libPagewrightFunc.so: the bridge that Print and Excel of the browse window hand the window to. It
+// writes the window's grid as a grid file and gives it to the report library's preview (Print) or to the
+// spreadsheet loader (Excel). A site may replace it with a bridge of its own.
+#include "PagewrightFunc.h"
+
+#include "Codec.h"
+#include "GridFileWriter.h"
+#include "Pagewright.h"
+#include "Process.h"
+#include "SharedLibrary.h"
+#include "WindowsPath.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char ReportLibrary[] = "libPagewright.so";
+constexpr char SpreadsheetLoader[] = ".\\Sheetfeeder.exe";
+constexpr char ReportFileName[] = "REPORT.GRD";
+
+std::vector<std::string> OpenArray(const char* const* first, int high)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; first && i <= high; ++i)
+        texts.emplace_back(first[i] ? first[i] : "");
+    return texts;
+}
+
+std::string WrittenGridFile(const LedgerlensForm* form, const char* const* titles, int titlesHigh,
+                            const char* const* params, int paramsHigh, int sheetsPerPage)
+{
+    return WriteGridFileText(form, OpenArray(titles, titlesHigh), OpenArray(params, paramsHigh), sheetsPerPage);
+}
+
+// Messages are code page 949, as the browse window shows them; file names are the file system's.
+[[noreturn]] void Fail(const std::string& what, const fs::path& file, int error)
+{
+    throw std::runtime_error(what + " " + Utf8ToCp949(file.string()) + ": " + std::strerror(error));
+}
+
+// Writes all of Bytes to the open file Fd and closes it; a short write is an error.
+void WriteAndClose(int fd, const std::string& bytes, const fs::path& file)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            ::close(fd);
+            Fail("Cannot write the grid file", file, error);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (::close(fd) != 0)
+        Fail("Cannot write the grid file", file, errno);
+}
+
+// The system's temporary folder; one that is not there is an error that names it.
+fs::path TemporaryFolder()
+{
+    std::error_code error;
+    fs::path folder = fs::temp_directory_path(error);
+    if (error) {
+        const char* named = std::getenv("TMPDIR");
+        throw std::runtime_error("Cannot write the grid file into the temporary folder " +
+                                 Utf8ToCp949(named ? named : "/tmp") + ": " + error.message());
+    }
+    return folder;
+}
+
+// A new private folder under the system's temporary folder, removed with everything in it when the
+// object ends, on every way out.
+class PrivateFolder {
+public:
+    PrivateFolder()
+    {
+        std::string pattern = (TemporaryFolder() / "Ledgerlens-report-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            Fail("Cannot make a folder for the grid file", pattern, errno);
+        path_ = pattern;
+    }
+    ~PrivateFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The folder this library was loaded from: the deliverables lie together.
+fs::path OwnFolder()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || !info.dli_fname)
+        return fs::current_path();
+    return fs::absolute(info.dli_fname).parent_path();
+}
+
+void PreviewGrid(const LedgerlensForm* form, const char* const* titles, int titlesHigh, const char* const* params,
+                 int paramsHigh, int sheetsPerPage)
+{
+    const fs::path libraryFile = OwnFolder() / ReportLibrary;
+    const SharedLibrary library(libraryFile);
+    auto* const preview = library.Procedure<decltype(ZuReportN2)>("ZuReportN2");
+    if (!preview)
+        throw std::runtime_error("Cannot load the report library " + Utf8ToCp949(libraryFile.string()));
+
+    const std::string text = WrittenGridFile(form, titles, titlesHigh, params, paramsHigh, sheetsPerPage);
+    // The pictures of the grid's picture cells, by grid row; they stay ours until the preview returns.
+    std::vector<std::string> pictures;
+    for (int i = 0; i <= paramsHigh && params; ++i)
+        if (const LedgerlensGrid* grid = LedgerlensFormGrid(form, params[i])) {
+            pictures = RowPictures(grid);
+            break;
+        }
+    std::vector<PagewrightPicture> images;
+    for (const std::string& picture : pictures)
+        images.push_back({picture.empty() ? nullptr : reinterpret_cast<const unsigned char*>(picture.data()),
+                          static_cast<int>(picture.size())});
+
+    // The report window deletes the file it shows; the folder goes when the preview returns, also with a
+    // file the grouping view left behind.
+    const PrivateFolder folder;
+    const fs::path file = folder.Path() / ReportFileName;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        Fail("Cannot write the grid file", file, errno);
+    WriteAndClose(fd, text, file);
+    preview(Utf8ToCp949(file.string()).c_str(), images.empty() ? nullptr : images.data(),
+            static_cast<int>(images.size()) - 1);
+}
+
+void LoadIntoWorkbook(const LedgerlensForm* form, const char* const* titles, int titlesHigh,
+                      const char* const* params, int paramsHigh, int sheetsPerPage)
+{
+    const fs::path loader = ResolvePath(SpreadsheetLoader);
+    if (!FileExists(SpreadsheetLoader))
+        throw std::runtime_error(std::string(SpreadsheetLoader) + " does not exist");
+    const std::string text = WrittenGridFile(form, titles, titlesHigh, params, paramsHigh, sheetsPerPage);
+
+    // The loader deletes the file once it has read it.
+    std::string name = (TemporaryFolder() / "Ledgerlens-XXXXXX").string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        Fail("Cannot make the grid file", name, errno);
+    const fs::path file = name;
+    try {
+        WriteAndClose(fd, text, file);
+    } catch (...) {
+        ::unlink(file.c_str());
+        throw;
+    }
+    if (!StartProgram(loader, {Utf8ToCp949(file.string())})) {
+        ::unlink(file.c_str());
+        throw std::runtime_error("Cannot start " + std::string(SpreadsheetLoader));
+    }
+}
+
+// Only exceptions derived from std::exception leave a procedure.
+template <class Action>
+void Guarded(Action action)
+{
+    try {
+        action();
+    } catch (const std::exception&) {
+        throw;
+    } catch (...) {
+        throw std::runtime_error("Unknown error in the bridge library");
+    }
+}
+
+} // namespace
+
+extern "C" void ZuReportGRIDByName(const LedgerlensForm* Form, const char* const* Titles, int TitlesHigh,
+                                   const char* const* Params, int ParamsHigh, const char* const*, int,
+                                   int SheetsPerPage)
+{
+    Guarded([&] { PreviewGrid(Form, Titles, TitlesHigh, Params, ParamsHigh, SheetsPerPage); });
+}
+
+extern "C" void SheetfeederByName(const LedgerlensForm* Form, const char* const* Titles, int TitlesHigh,
+                                  const char* const* Params, int ParamsHigh, const char* const*, int,
+                                  int SheetsPerPage)
+{
+    Guarded([&] { LoadIntoWorkbook(Form, Titles, TitlesHigh, Params, ParamsHigh, SheetsPerPage); });
+}

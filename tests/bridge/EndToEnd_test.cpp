@@ -1,0 +1,250 @@
+// Print and Excel of the demonstration's examples through the deliverables themselves: the browser
+// library loads the bridge lying beside it, and the bridge hands the grid file to the report library,
+// whose window prints it, or to the spreadsheet loader, which writes a workbook. Run in the programs'
+// folder, where the browser library's file makes Print show the about panel first.
+#include "DemodeckForm.h"
+#include "EventLoop.h"
+#include "PagewrightFunc.h"
+#include "PdfTools.h"
+#include "ScopedChanges.h"
+#include "SharedLibrary.h"
+#include "TempFolder.h"
+#include "WindowTesting.h"
+#include "WorkbookDump.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path RunFolder = RUN_FOLDER;
+
+QPushButton* ShownButton(QWidget* window, const QString& caption)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == caption && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+// The shown top-level window that shows a button of this caption, or null.
+QWidget* WindowWithButton(const QString& caption)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && ShownButton(window, caption))
+            return window;
+    return nullptr;
+}
+
+QWidget* ShownWindowNamed(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == name)
+            return window;
+    return nullptr;
+}
+
+// The page total that the shown report window shows; empty while there is none.
+QString PageTotal()
+{
+    QWidget* report = ShownWindowNamed("ReportForm");
+    const QLabel* total = report ? report->findChild<QLabel*>("TotalPagePanel") : nullptr;
+    return total ? total->text().trimmed() : QString();
+}
+
+// Steps run in turn from the event loop, each once its condition holds. Each action runs from a call
+// of its own, so that the steps go on inside the modal loops it opens.
+class Steps {
+public:
+    void Add(std::function<bool()> ready, std::function<void()> action)
+    {
+        steps_.push_back({std::move(ready), std::move(action)});
+    }
+    void Start()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (next_ < steps_.size() && steps_[next_].ready())
+                QMetaObject::invokeMethod(&timer_, steps_[next_++].action, Qt::QueuedConnection);
+        });
+        timer_.start(20);
+    }
+    bool AllRun() const { return next_ == steps_.size(); }
+
+private:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> action;
+    };
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+};
+
+class EndToEnd : public testing::Test {
+protected:
+    // One folder for the whole program: the report library's printer keeps the folder it was first
+    // given. Each test starts with it empty.
+    EndToEnd()
+    {
+        static const struct Folder {
+            fs::path path = MakeTempFolder("bridge_end_to_end");
+            ~Folder()
+            {
+                std::error_code ignored;
+                fs::remove_all(path, ignored);
+            }
+        } folder;
+        output_ = folder.path;
+        for (const auto& entry : fs::directory_iterator(output_))
+            fs::remove_all(entry.path());
+        ::setenv("LEDGERLENS_PRINT_TO", output_.c_str(), 1);
+        ::setenv("SHEETFEEDER_OUTPUT_DIR", output_.c_str(), 1);
+        ::setenv("SHEETFEEDER_OPEN", "none", 1);
+        // The loader, started by the bridge, tells of its workbook on stderr instead of in a message box.
+        ::setenv("LEDGERLENS_BATCH", "1", 1);
+        form.show();
+    }
+
+    std::vector<fs::path> Written(const std::string& extension) const
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(output_))
+            if (entry.path().extension() == extension)
+                files.push_back(entry.path());
+        return files;
+    }
+
+    // Clicks the example's button, then in its browse window Button, and once that click has returned,
+    // Quit. Between them, Inside steps act on the windows the click opens.
+    void RunButton(QPushButton* example, const QString& button, const std::function<void(Steps&)>& inside = {})
+    {
+        const InFolder in(RunFolder);
+        QWidget* browse = nullptr;
+        bool returned = false;
+        Steps steps;
+        steps.Add([&] { return (browse = WindowWithButton(button)) != nullptr; },
+                  [&] {
+                      ShownButton(browse, button)->click();
+                      returned = true;
+                  });
+        if (inside)
+            inside(steps);
+        steps.Add([&] { return returned; }, [&] { ShownButton(browse, "Quit")->click(); });
+        steps.Start();
+        example->click();
+        EXPECT_TRUE(steps.AllRun());
+    }
+
+    // Print: the about panel's "O.K", then, once the report window shows its page total, its "Print OUT",
+    // and the report window closed. The page total shown.
+    std::string PrintExample(QPushButton* example)
+    {
+        std::string pages;
+        RunButton(example, "Print", [&pages](Steps& steps) {
+            steps.Add([] { return WindowWithButton("O.K") != nullptr; },
+                      [] { ShownButton(WindowWithButton("O.K"), "O.K")->click(); });
+            steps.Add([] { return !PageTotal().isEmpty(); },
+                      [&pages] {
+                          pages = PageTotal().toStdString();
+                          QWidget* report = ShownWindowNamed("ReportForm");
+                          report->findChild<QPushButton*>("PrintOutButton")->click();
+                          report->close();
+                      });
+        });
+        return pages;
+    }
+
+    // The one PDF printed.
+    fs::path PrintedFile() const
+    {
+        const std::vector<fs::path> files = Written(".pdf");
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? fs::path() : files.front();
+    }
+
+    Demodeck::TForm1 form;
+
+private:
+    fs::path output_;
+};
+
+TEST_F(EndToEnd, ExcelOfTheOrdersExampleWritesItsRowsIntoAWorkbook)
+{
+    RunButton(form.Ex2, "Excel");
+    // The loader runs on by itself: its workbook comes when it comes.
+    ASSERT_TRUE(WaitFor([&] { return !Written(".xlsx").empty(); }, 60000));
+    const fs::path book = Written(".xlsx").front();
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(book) > 0; }, 10000));
+    // The title rows ("O r d e r s", the range, an empty one), the header row, then the rows.
+    WorkbookDump dump;
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            dump = ReadWorkbook(book);
+            return true;
+        } catch (const std::exception&) {
+            return false; // not yet whole
+        }
+    }, 10000));
+    EXPECT_EQ(dump.Value("A1"), "s:\"O r d e r s\"");
+    EXPECT_EQ(dump.Value("A4"), "s:\"SALE DATE\"");
+    EXPECT_EQ(dump.Value("B8"), "s:\"SUB TOTAL\"");
+    EXPECT_EQ(dump.Value("A19"), "s:\"G.TTL\"");
+    EXPECT_EQ(dump.Value("E19"), "s:\"        97,902.78US$\"");
+}
+
+TEST_F(EndToEnd, PrintOfTheOrdersExampleShowsTheReportAndPrintsItsTotals)
+{
+    EXPECT_EQ(PrintExample(form.Ex2), "1");
+    const fs::path pdf = PrintedFile();
+    ASSERT_FALSE(pdf.empty());
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("SUB TOTAL"), std::string::npos) << text;
+    EXPECT_NE(text.find("G.TTL"), std::string::npos) << text;
+}
+
+TEST_F(EndToEnd, PrintOfTheBiolifeExampleHoldsItsPictures)
+{
+    EXPECT_FALSE(PrintExample(form.Ex0).empty());
+    const fs::path pdf = PrintedFile();
+    ASSERT_FALSE(pdf.empty());
+    // pdfimages lists two header lines, then one line per picture: the eight fish at least.
+    const std::string list = PdfToolOutput("pdfimages -list", pdf);
+    EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 2 + 8) << list;
+}
+
+// A grid file that cannot be written is an error that the browse window shows; nothing is called.
+TEST(BridgeFailures, FileThatCannotBeWrittenRaisesAndCallsNothing)
+{
+    const SharedLibrary bridge(BRIDGE_LIBRARY);
+    auto* const print = bridge.Procedure<PagewrightFuncProcedure>("ZuReportGRIDByName");
+    auto* const excel = bridge.Procedure<PagewrightFuncProcedure>("SheetfeederByName");
+    ASSERT_TRUE(print && excel);
+    const InFolder in(RunFolder);
+    const fs::path missing = RunFolder / "no such folder";
+    const ScopedEnv temporary("TMPDIR", missing.string());
+    for (auto* const procedure : {print, excel}) {
+        try {
+            procedure(nullptr, nullptr, -1, nullptr, -1, nullptr, -1, 0);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("no such folder"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_FALSE(ShownWindowNamed("ReportForm"));
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+} // namespace
