@@ -148,14 +148,12 @@ protected:
         EXPECT_TRUE(steps.AllRun());
     }
 
-    // Print: the about panel's "O.K", then, once the report window shows its page total, its "Print OUT",
-    // and the report window closed. The page total shown.
+    // Print (in batch mode the about panel does not wait): once the report window shows its page total,
+    // its "Print OUT", and the report window closed. The page total shown.
     std::string PrintExample(QPushButton* example)
     {
         std::string pages;
         RunButton(example, "Print", [&pages](Steps& steps) {
-            steps.Add([] { return WindowWithButton("O.K") != nullptr; },
-                      [] { ShownButton(WindowWithButton("O.K"), "O.K")->click(); });
             steps.Add([] { return !PageTotal().isEmpty(); },
                       [&pages] {
                           pages = PageTotal().toStdString();
