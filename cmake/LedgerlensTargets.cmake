@@ -33,9 +33,11 @@ function(ll_add_tests)
       add_dependencies(${target} sample_database)
     endif()
     # A test that hangs (a modal loop that never returns) fails by its timeout.
+    # One environment entry only: the discovery splits a list at its semicolons, which would cost the
+    # timeout too. Tests that need batch messages set LEDGERLENS_BATCH themselves.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${folder}."
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGERLENS_BATCH=1" TIMEOUT 120)
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
   endforeach()
 endfunction()

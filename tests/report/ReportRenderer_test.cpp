@@ -309,7 +309,8 @@ TEST(ReportRendererTest, ObjectAfterBesideGridsStartsBelowBoth)
     int rightLeft = 1 << 30;
     int leftTop = 1 << 30;
     int rightTop = -1;
-    for (const Recording::Op& op : renderer.TakePageMetafile()->Ops()) {
+    const std::optional<Recording> page = renderer.TakePageMetafile();
+    for (const Recording::Op& op : page->Ops()) {
         if (const auto* line = std::get_if<Recording::Line>(&op); line && afterTop < 0 && line->From.Y < 2000)
             lowestRule = std::max(lowestRule, line->From.Y);
         if (const auto* text = std::get_if<Recording::TextLine>(&op)) {
@@ -372,7 +373,8 @@ TEST(ReportRendererTest, ListLineHeightsAndFontAcrossPages)
     renderer.RenderPage(1);
     TFont inEffect;
     bool found = false;
-    for (const Recording::Op& op : renderer.TakePageMetafile()->Ops()) {
+    const std::optional<Recording> page = renderer.TakePageMetafile();
+    for (const Recording::Op& op : page->Ops()) {
         if (const auto* font = std::get_if<Recording::FontChange>(&op))
             inEffect = font->Font;
         if (const auto* text = std::get_if<Recording::TextLine>(&op); text && text->Text == "line") {
