@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -139,22 +140,27 @@ void ReportRenderer::EndReportPage()
     canvas.Brush.Color = clWhite;
     canvas.Font = FooterFont(frame_);
     if (DrawEnabled) {
-        canvas.MoveTo(LeftMargin, y);
-        canvas.LineTo(w - LeftMargin, y);
-    }
-    y += static_cast<int>(std::trunc(3 * CurRatioY));
-    if (DrawEnabled) {
         const ReportDateTime now = frame_.Now ? frame_.Now() : ReportDateTime{};
-        canvas.TextOut(LeftMargin, y, FooterDateTimeText(now, frame_.ShortDateFormat, frame_.LongTimeFormat));
+        const std::string dateText = FooterDateTimeText(now, frame_.ShortDateFormat, frame_.LongTimeFormat);
         const std::string pageText = "PAGE : " + std::to_string(PageCount);
+        const int logoWidth = frame_.Logo.IsEmpty() ? canvas.TextWidth(kMakerText)
+                                                    : static_cast<int>(std::trunc(frame_.LogoWidth * CurRatioX));
+        // The footer runs under the report; under a narrow report it widens, centred, until the date, the
+        // page number and the logo stand apart instead of over each other.
+        const int gap = static_cast<int>(std::trunc(10 * CurRatioX));
+        const int needed = 2 * std::max(canvas.TextWidth(dateText), logoWidth) + canvas.TextWidth(pageText) + 2 * gap;
+        const int left = std::max(0, std::min(LeftMargin, (w - needed) / 2));
+        const int right = w - left;
+        canvas.MoveTo(left, y);
+        canvas.LineTo(right, y);
+        y += static_cast<int>(std::trunc(3 * CurRatioY));
+        canvas.TextOut(left, y, dateText);
         canvas.TextOut((w - canvas.TextWidth(pageText)) / 2, y, pageText);
-        const int right = w - LeftMargin;
         if (!frame_.Logo.IsEmpty()) {
-            const int left = static_cast<int>(std::trunc(right - frame_.LogoWidth * CurRatioX));
             const int bottom = y + static_cast<int>(std::trunc(frame_.LogoHeight * CurRatioY));
-            canvas.StretchDraw(TRect{left, y, right, bottom}, frame_.Logo);
+            canvas.StretchDraw(TRect{right - logoWidth, y, right, bottom}, frame_.Logo);
         } else {
-            canvas.TextOut(right - canvas.TextWidth(kMakerText), y, kMakerText);
+            canvas.TextOut(right - logoWidth, y, kMakerText);
         }
     }
     if (RenderMode == 0 && PageCounted)

@@ -409,6 +409,30 @@ TEST(ReportRendererTest, UnreadablePrinterGivesTheFallbackPage)
     }
 }
 
+// Under a report narrower than its footer, the date, the page number and the maker's text used to be
+// drawn over each other; the footer widens until they stand apart.
+TEST(ReportRendererTest, NarrowReportsFooterTextsStandApart)
+{
+    Report report = MakeReport(MakeGrid({{"A"}, {"1"}}, {40}));
+    MeasuringPrinter printer(1600, 2200, 192);
+    ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+    renderer.BuildPages();
+    const std::optional<Recording> page = renderer.TakePageMetafile();
+    ASSERT_TRUE(page);
+    Canvas& measure = printer.Canvas();
+    std::vector<std::pair<int, int>> spans; // the footer texts' left and right ends, in drawing order
+    for (const Recording::Op& op : page->Ops()) {
+        if (const auto* font = std::get_if<Recording::FontChange>(&op))
+            measure.Font = font->Font;
+        if (const auto* text = std::get_if<Recording::TextLine>(&op); text && text->At.Y > 2000)
+            spans.emplace_back(text->At.X, text->At.X + measure.TextWidth(text->Text));
+    }
+    ASSERT_EQ(spans.size(), 3u); // date, page number, maker's text
+    EXPECT_LT(spans[0].second, spans[1].first);
+    EXPECT_LT(spans[1].second, spans[2].first);
+    EXPECT_LE(spans[2].second, 1600);
+}
+
 TEST(ReportRendererTest, FooterDateAndTime)
 {
     EXPECT_EQ(FooterDateTimeText({2002, 5, 31, 14, 3, 9}, "yyyy-MM-dd", "HH:mm:ss"), "2002-05-31 14:03:09");
