@@ -10,7 +10,6 @@
 #include "SharedLibrary.h"
 #include "WindowsPath.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -112,10 +111,8 @@ private:
 // The folder this library was loaded from: the deliverables lie together.
 fs::path OwnFolder()
 {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || !info.dli_fname)
-        return fs::current_path();
-    return fs::absolute(info.dli_fname).parent_path();
+    const fs::path folder = ModuleFolder();
+    return folder.empty() ? fs::current_path() : folder;
 }
 
 void PreviewGrid(const LedgerlensForm* form, const char* const* titles, int titlesHigh, const char* const* params,

@@ -1,12 +1,13 @@
 #include "FontAliases.h"
 
+#include "SharedLibrary.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QStringList>
 #include <QXmlStreamReader>
 
-#include <dlfcn.h>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -16,15 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kAliasFileName[] = "ledgerlens-fonts.conf";
-
-fs::path ModuleFolder()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&InstallFontAliases), &info) == 0 || !info.dli_fname)
-        return {};
-    std::error_code error;
-    return fs::canonical(info.dli_fname, error).parent_path();
-}
 
 // Each <alias>: its first <family> is the Windows name, the <family> entries of <prefer> its faces.
 void InsertQtSubstitutions(const fs::path& file)

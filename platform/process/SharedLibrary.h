@@ -29,3 +29,7 @@ private:
 
     void* handle_;
 };
+
+// The folder of the program or shared library this code is linked into (the deliverables lie there
+// together); empty when it cannot be told.
+std::filesystem::path ModuleFolder();
