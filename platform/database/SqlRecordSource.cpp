@@ -21,12 +21,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <type_traits>
 
 namespace {
 
+// Writes the number into Text, in the room it has.
 template <typename Number>
-std::string NumberText(Number value)
+void AssignNumber(std::string& Text, Number value)
 {
     // Fixed notation never writes an exponent; for doubles it is still the shortest text that reads back.
     // The longest such text, of the smallest denormal, takes 327 characters.
@@ -36,37 +38,54 @@ std::string NumberText(Number value)
         written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     else
         written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), written.ptr);
+    Text.assign(buffer.data(), written.ptr);
 }
 
-bool IsPlainDecimal(std::string_view text)
+template <typename Number>
+std::string NumberText(Number value)
 {
-    if (!text.empty() && text.front() == '-')
-        text.remove_prefix(1);
-    const bool hasDigit = std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const bool onlyDigitsAndPoint = std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
-    return hasDigit && onlyDigitsAndPoint && std::count(text.begin(), text.end(), '.') <= 1;
-}
-
-// A decimal text as a double would print it: "1234.50" becomes "1234.5", "100.00" becomes "100", so
-// both engines give one text for one value. Exact digits stay exact.
-std::string WithoutTrailingZeros(std::string text)
-{
-    if (text.find('.') == std::string::npos)
-        return text;
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
+    std::string text;
+    AssignNumber(text, value);
     return text;
 }
 
-// Exact decimals (the server's numeric) and money in its C-locale form ("-$1,234.50") as plain decimals;
-// any other text stays as it is.
+// Exact decimals (the server's numeric) and money in its C-locale form ("-$1,234.50") become plain
+// decimals as a double would print them: "1234.50" becomes "1234.5", "100.00" becomes "100", so both
+// engines give one text for one value. Exact digits stay exact; any other text stays as it is.
+void MakeDecimalText(std::string& Text)
+{
+    // A plain decimal once '$' and ',' are gone: a leading '-', digits, at most one point.
+    bool atStart = true;
+    bool hasDigit = false;
+    int points = 0;
+    for (const char c : Text) {
+        if (c == '$' || c == ',')
+            continue;
+        const bool sign = atStart && c == '-';
+        atStart = false;
+        if (sign)
+            continue;
+        if (c >= '0' && c <= '9')
+            hasDigit = true;
+        else if (c == '.')
+            ++points;
+        else
+            return;
+    }
+    if (!hasDigit || points > 1)
+        return;
+    std::erase_if(Text, [](char c) { return c == '$' || c == ','; });
+    if (points == 0)
+        return;
+    Text.erase(Text.find_last_not_of('0') + 1);
+    if (Text.back() == '.')
+        Text.pop_back();
+}
+
 std::string DecimalText(std::string text)
 {
-    std::string digits = text;
-    std::erase_if(digits, [](char c) { return c == '$' || c == ','; });
-    return IsPlainDecimal(digits) ? WithoutTrailingZeros(std::move(digits)) : text;
+    MakeDecimalText(text);
+    return text;
 }
 
 std::string ValueText(const QVariant& value, TFieldType type)
@@ -90,6 +109,57 @@ std::string ValueText(const QVariant& value, TFieldType type)
     if (type == TFieldType::ftCurrency || type == TFieldType::ftBCD)
         return DecimalText(std::move(text));
     return text;
+}
+
+// One value as Qt's driver gives it.
+void ReadQtValue(const QVariant& qtValue, TFieldType type, FieldValue& value)
+{
+    if (type == TFieldType::ftGraphic) {
+        value.Text.clear();
+        if (qtValue.isNull()) {
+            value.Picture.clear();
+        } else {
+            const QByteArray bytes = qtValue.toByteArray();
+            value.Picture.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        }
+    } else {
+        value.Picture.clear();
+        value.Text = ValueText(qtValue, type);
+    }
+}
+
+// The value Qt's SQLite driver makes of a column of the statement's current row (at the driver's
+// default precision, which keeps doubles).
+QVariant SqliteQtValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QString(static_cast<const QChar*>(sqlite3_column_text16(statement, column)),
+                       sqlite3_column_bytes16(statement, column) / static_cast<int>(sizeof(QChar)));
+    }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "yyyy-mm-dd" exactly, as the server writes a date of the common era in its ISO style.
+bool IsIsoDate(std::string_view text)
+{
+    return text.size() == 10 && IsDigit(text[0]) && IsDigit(text[1]) && IsDigit(text[2]) && IsDigit(text[3]) &&
+           text[4] == '-' && IsDigit(text[5]) && IsDigit(text[6]) && text[7] == '-' && IsDigit(text[8]) &&
+           IsDigit(text[9]);
+}
+
+// "hh:mm:ss" exactly, before 24:00:00, which Qt reads its own way.
+bool IsIsoTime(std::string_view text)
+{
+    return text.size() == 8 && IsDigit(text[0]) && IsDigit(text[1]) && text[2] == ':' && IsDigit(text[3]) &&
+           IsDigit(text[4]) && text[5] == ':' && IsDigit(text[6]) && IsDigit(text[7]) && text.substr(0, 2) < "24";
 }
 
 // The SQLite statement behind a query, for the declared types that Qt does not pass on.
@@ -153,6 +223,29 @@ void CheckSingleStatementPostgresql(const QSqlDatabase& database, const std::str
 
 } // namespace
 
+SqlRecordSource::Reading SqlRecordSource::PostgresqlReading(int typeOid)
+{
+    // The oids of the built-in types whose texts are read here as Qt's driver reads them.
+    switch (typeOid) {
+    case 16: return Reading::Boolean;
+    case 17: return Reading::Bytes;
+    case 20:
+    case 21:
+    case 23: return Reading::Integer;
+    case 19:
+    case 25:
+    case 1042:
+    case 1043: return Reading::Text;
+    case 700:
+    case 701: return Reading::Float;
+    case 790:
+    case 1700: return Reading::Decimal;
+    case 1082: return Reading::Date;
+    case 1083: return Reading::Time;
+    default: return Reading::ThroughQt;
+    }
+}
+
 SqlRecordSource::SqlRecordSource(const DatabaseConnection& connection, std::string_view sql)
     : query_(connection.Database())
 {
@@ -173,15 +266,62 @@ SqlRecordSource::SqlRecordSource(const DatabaseConnection& connection, std::stri
     if (!opened)
         throw DatabaseError("Cannot open the query: " + FromQString(query_.lastError().text()));
     fields_ = DescribeFields(query_, connection.Driver());
+
+    // Values are read from the engine's own result rather than through Qt's variants, which would cost
+    // more than the engine's reading itself; they come out as the same texts.
+    if (connection.Driver() == DatabaseDriver::Sqlite) {
+        statement_ = SqliteStatement(query_);
+    } else {
+        // Qt names the handle's type after the struct behind libpq's typedef.
+        const QVariant handle = query_.result()->handle();
+        if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGresult*") != 0 && qstrcmp(handle.typeName(), "pg_result*") != 0))
+            return;
+        const PGresult* result = *static_cast<PGresult* const*>(handle.constData());
+        if (result == nullptr || PQnfields(result) != static_cast<int>(fields_.size()))
+            return;
+        resultHandle_ = handle.metaType();
+        for (int i = 0; i < PQnfields(result); ++i)
+            readings_.push_back(PostgresqlReading(static_cast<int>(PQftype(result, i))));
+    }
 }
 
 bool SqlRecordSource::Next()
 {
+    if (statement_ != nullptr && firstRead_)
+        return NextSqlite();
+    firstRead_ = true;
+    // Qt read the first record when it opened the query; a SQLite statement stands on it.
     if (query_.next())
         return true;
     if (query_.lastError().isValid())
         throw DatabaseError("Cannot read the query's records: " + FromQString(query_.lastError().text()));
+    statement_ = nullptr;
     return false;
+}
+
+// Steps the statement as Qt's driver would, with its texts for a failure.
+bool SqlRecordSource::NextSqlite()
+{
+    if (!fetchError_.empty())
+        throw DatabaseError(fetchError_);
+    if (finished_)
+        return false;
+    const int stepped = sqlite3_step(statement_);
+    if (stepped == SQLITE_ROW)
+        return true;
+    finished_ = true;
+    // The statement starts again when stepped after its end or a failure: it is stepped no more.
+    if (stepped == SQLITE_DONE) {
+        sqlite3_reset(statement_);
+        return false;
+    }
+    // A generic failure names its cause only once the statement is reset.
+    if (stepped == SQLITE_ERROR || stepped == SQLITE_CONSTRAINT)
+        sqlite3_reset(statement_);
+    fetchError_ = "Cannot read the query's records: " + Utf8ToCp949(sqlite3_errmsg(sqlite3_db_handle(statement_))) +
+                  " Unable to fetch row";
+    sqlite3_reset(statement_);
+    throw DatabaseError(fetchError_);
 }
 
 std::vector<FieldValue> SqlRecordSource::CurrentRecord() const
@@ -194,20 +334,134 @@ std::vector<FieldValue> SqlRecordSource::CurrentRecord() const
 void SqlRecordSource::ReadCurrentRecord(std::vector<FieldValue>& Record) const
 {
     Record.resize(fields_.size());
+    if (statement_ != nullptr) {
+        ReadSqliteRecord(Record);
+    } else if (resultHandle_.isValid()) {
+        ReadPostgresqlRecord(Record);
+    } else {
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            ReadThroughQt(i, Record[i]);
+    }
+}
+
+void SqlRecordSource::ReadThroughQt(std::size_t field, FieldValue& value) const
+{
+    ReadQtValue(query_.value(static_cast<int>(field)), fields_[field].DataType, value);
+}
+
+void SqlRecordSource::ReadSqliteRecord(std::vector<FieldValue>& Record) const
+{
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const QVariant value = query_.value(static_cast<int>(i));
-        FieldValue& field = Record[i];
-        if (fields_[i].DataType == TFieldType::ftGraphic) {
-            field.Text.clear();
-            if (value.isNull()) {
-                field.Picture.clear();
-            } else {
-                const QByteArray bytes = value.toByteArray();
-                field.Picture.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        FieldValue& value = Record[i];
+        const TFieldType type = fields_[i].DataType;
+        const int column = static_cast<int>(i);
+        const int stored = sqlite3_column_type(statement_, column);
+        if (stored == SQLITE_NULL) {
+            value.Text.clear();
+            value.Picture.clear();
+            continue;
+        }
+        const bool picture = type == TFieldType::ftGraphic;
+        // Booleans, and pictures stored as numbers or text, go by Qt's conversions.
+        if (type == TFieldType::ftBoolean || (picture && stored != SQLITE_BLOB)) {
+            ReadQtValue(SqliteQtValue(statement_, column), type, value);
+            continue;
+        }
+        if (!picture)
+            value.Picture.clear();
+        switch (stored) {
+        case SQLITE_INTEGER: AssignNumber(value.Text, static_cast<long long>(sqlite3_column_int64(statement_, column))); break;
+        case SQLITE_FLOAT: AssignNumber(value.Text, sqlite3_column_double(statement_, column)); break;
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+            (picture ? value.Picture : value.Text).assign(bytes, size);
+            if (picture)
+                value.Text.clear();
+            break;
+        }
+        default: {
+            const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                                        static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+            // Other UTF-8 goes through Qt as before, so that even malformed text comes out the same.
+            if (!IsAscii(text)) {
+                ReadQtValue(SqliteQtValue(statement_, column), type, value);
+                continue;
             }
-        } else {
-            field.Picture.clear();
-            field.Text = ValueText(value, fields_[i].DataType);
+            value.Text.assign(text);
+            if (type == TFieldType::ftCurrency || type == TFieldType::ftBCD)
+                MakeDecimalText(value.Text);
+            break;
+        }
+        }
+    }
+}
+
+void SqlRecordSource::ReadPostgresqlRecord(std::vector<FieldValue>& Record) const
+{
+    const QVariant handle = query_.result()->handle();
+    if (handle.metaType() != resultHandle_ || !handle.isValid()) {
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            ReadThroughQt(i, Record[i]);
+        return;
+    }
+    const PGresult* result = *static_cast<PGresult* const*>(handle.constData());
+    // In single-row mode the result holds the current record alone.
+    const int row = query_.isForwardOnly() ? 0 : query_.at();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        FieldValue& value = Record[i];
+        const int column = static_cast<int>(i);
+        const Reading reading = readings_[i];
+        if (reading == Reading::ThroughQt) {
+            ReadThroughQt(i, value);
+            continue;
+        }
+        if (PQgetisnull(result, row, column)) {
+            value.Text.clear();
+            value.Picture.clear();
+            continue;
+        }
+        const std::string_view text(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)));
+        if (reading != Reading::Bytes)
+            value.Picture.clear();
+        switch (reading) {
+        case Reading::Text: Utf8ToCp949(text, value.Text); break;
+        case Reading::Integer: value.Text.assign(text); break;
+        case Reading::Boolean: value.Text.assign(text.starts_with('t') ? "True" : "False"); break;
+        case Reading::Decimal:
+            Utf8ToCp949(text, value.Text);
+            MakeDecimalText(value.Text);
+            break;
+        case Reading::Float: {
+            double number = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (error == std::errc() && end == text.data() + text.size() && std::isfinite(number))
+                AssignNumber(value.Text, number);
+            else
+                ReadThroughQt(i, value);
+            break;
+        }
+        case Reading::Date:
+        case Reading::Time:
+            // Other shapes (eras, fractions of seconds, infinities) go by Qt's reading.
+            if (reading == Reading::Date ? IsIsoDate(text) : IsIsoTime(text))
+                value.Text.assign(text);
+            else
+                ReadThroughQt(i, value);
+            break;
+        case Reading::Bytes: {
+            std::size_t size = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.data()), &size);
+            if (bytes == nullptr) {
+                ReadThroughQt(i, value);
+                break;
+            }
+            value.Text.clear();
+            value.Picture.assign(reinterpret_cast<const char*>(bytes), size);
+            PQfreemem(bytes);
+            break;
+        }
+        case Reading::ThroughQt: break;
         }
     }
 }

@@ -5,16 +5,13 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 // Qt's "CP949" is IBM's code page and lacks thousands of Hangul syllables; this is the Windows one.
 constexpr char kCodePage949[] = "windows-949";
-
-bool IsAscii(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 bool IsAsciiText(const QString& text)
 {
@@ -42,6 +39,22 @@ QStringEncoder& Encoder()
 }
 
 } // namespace
+
+bool IsAscii(std::string_view bytes)
+{
+    // Eight bytes at a time: every value a query reads passes here.
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
+    std::uint64_t bits = 0;
+    for (; left >= 8; next += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, next, 8);
+        bits |= word;
+    }
+    for (; left > 0; ++next, --left)
+        bits |= static_cast<unsigned char>(*next);
+    return (bits & 0x8080808080808080u) == 0;
+}
 
 QString ToQString(std::string_view cp949)
 {
@@ -96,7 +109,15 @@ std::string Cp949ToUtf8(std::string_view cp949)
 
 std::string Utf8ToCp949(std::string_view utf8)
 {
+    std::string cp949;
+    Utf8ToCp949(utf8, cp949);
+    return cp949;
+}
+
+void Utf8ToCp949(std::string_view utf8, std::string& Cp949)
+{
     if (IsAscii(utf8))
-        return std::string(utf8);
-    return FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        Cp949.assign(utf8);
+    else
+        Cp949 = FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }

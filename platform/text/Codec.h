@@ -12,8 +12,13 @@
 #include <string>
 #include <string_view>
 
+// True when every byte is below 0x80: such text is the same in code page 949 and UTF-8.
+bool IsAscii(std::string_view bytes);
+
 QString ToQString(std::string_view cp949);
 std::string FromQString(const QString& text);
 
 std::string Cp949ToUtf8(std::string_view cp949);
 std::string Utf8ToCp949(std::string_view utf8);
+// The same into Cp949, whose room is reused: plain ASCII, as most database values are, is copied.
+void Utf8ToCp949(std::string_view utf8, std::string& Cp949);
