@@ -285,6 +285,30 @@ TEST_P(RecordSourceOn, DescribesEachDeclaredTypeAndReadsItsValue)
     EXPECT_FALSE(records.Next());
 }
 
+// The query worker reads every record into the room of an earlier one: a value must leave nothing of
+// the one it replaces, a NULL after a picture or a text after a NULL.
+TEST_P(RecordSourceOn, OneRecordReadOverAndOverHoldsEachRowsOwnValues)
+{
+    DatabaseConnection connection(table_->Alias());
+    const std::vector<Column>& columns = table_->Columns();
+    for (const std::string nulls : {"FIRST", "LAST"}) {
+        SCOPED_TRACE("NULLS " + nulls);
+        SqlRecordSource records(connection, "SELECT * FROM " + table_->Table() + " ORDER BY c_smallint NULLS " + nulls);
+        std::vector<FieldValue> record;
+        for (const bool nullRow : {nulls == "FIRST", nulls != "FIRST"}) {
+            ASSERT_TRUE(records.Next());
+            records.ReadCurrentRecord(record);
+            ASSERT_EQ(record.size(), columns.size());
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                SCOPED_TRACE(columns[i].declaredType);
+                EXPECT_EQ(record[i].Text, nullRow ? "" : Utf8ToCp949(columns[i].text));
+                EXPECT_EQ(record[i].Picture, nullRow ? "" : columns[i].picture);
+            }
+        }
+        EXPECT_FALSE(records.Next());
+    }
+}
+
 TEST_P(RecordSourceOn, EmptyResultKeepsItsFields)
 {
     DatabaseConnection connection(table_->Alias());
@@ -321,12 +345,14 @@ TEST_P(RecordSourceOn, EngineErrorsBecomeExceptions)
     const std::string failsOnSecondRecord = GetParam() == DatabaseDriver::Sqlite
         ? "SELECT CASE WHEN n = 2 THEN abs(-9223372036854775807 - 1) ELSE n END FROM (SELECT 1 AS n UNION ALL SELECT 2)"
         : "SELECT 1 / (n - 2) FROM generate_series(1, 3) AS n";
-    EXPECT_THROW(
-        {
-            SqlRecordSource records(connection, failsOnSecondRecord);
-            ReadAll(records);
-        },
-        DatabaseError);
+    SqlRecordSource records(connection, failsOnSecondRecord);
+    ASSERT_TRUE(records.Next());
+    try {
+        records.Next();
+        ADD_FAILURE() << "the failing record was read";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Cannot read the query's records: ", 0), 0u) << error.what();
+    }
 }
 
 TEST_P(RecordSourceOn, EachThreadOpensItsOwnConnection)
@@ -379,6 +405,36 @@ TEST(SqliteRecordSource, ExpressionsGoByTheirValues)
     EXPECT_EQ(records.CurrentRecord()[1].Text, "25000000000000000000");
 }
 
+// SQLite keeps each value in the class it came in, whatever its column declares; the text goes by
+// the column's kind and the value's class together.
+TEST(SqliteRecordSource, EachValueGoesByWhatItsRowHolds)
+{
+    KindsTable table(DatabaseDriver::Sqlite);
+    DatabaseConnection connection(table.Alias());
+    QSqlQuery fill(connection.Database());
+    Execute(fill, "CREATE TABLE mixed (n INTEGER, c_varchar VARCHAR(10), c_money MONEY, c_boolean BOOLEAN)");
+    Execute(fill, "INSERT INTO mixed VALUES (1, 7, '$1,234.50', 'false'), (2, 2.5, 12, 2), (3, '한글', 0.5, NULL), "
+                  "(4, x'4142', 'n/a', 0)");
+    fill.finish();
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"7", "1234.5", "False"},
+        {"2.5", "12", "True"},
+        {Utf8ToCp949("한글"), "0.5", ""},
+        {"AB", "n/a", "False"},
+    };
+    SqlRecordSource records(connection, "SELECT c_varchar, c_money, c_boolean FROM mixed ORDER BY n");
+    std::vector<FieldValue> record;
+    for (const auto& texts : expected) {
+        ASSERT_TRUE(records.Next());
+        records.ReadCurrentRecord(record);
+        ASSERT_EQ(record.size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(record[i].Text, texts[i]) << "row " << texts[0] << ", column " << i;
+    }
+    EXPECT_FALSE(records.Next());
+}
+
 TEST(SqliteRecordSource, MissingFileFailsAndStaysMissing)
 {
     const std::filesystem::path folder = MakeTempFolder("recordsource");
@@ -424,6 +480,24 @@ protected:
 TEST_F(PostgresqlServer, ConnectsByServiceName)
 {
     EXPECT_EQ(CurrentDatabase(Aliases(*ServerAliasesFile()).Find("DBDEMOS_SERVICE")), "dbdemos");
+}
+
+TEST_F(PostgresqlServer, TimesShowWholeSecondsWithOrWithoutFractions)
+{
+    DatabaseConnection connection(Aliases(*ServerAliasesFile()).Find("DBDEMOS"));
+    SqlRecordSource records(connection, "SELECT t::time, d::timestamp FROM (VALUES (1, '10:11:12', '2002-03-04 10:11:12'), "
+                                        "(2, '10:11:12.75', '2002-03-04 10:11:12.75'), (3, '23:59:59', '2002-12-31 23:59:59')) "
+                                        "AS v(n, t, d) ORDER BY n");
+    const std::pair<std::string, std::string> expected[] = {
+        {"10:11:12", "2002-03-04 10:11:12"}, {"10:11:12", "2002-03-04 10:11:12"}, {"23:59:59", "2002-12-31 23:59:59"}};
+    std::vector<FieldValue> record;
+    for (const auto& [time, timestamp] : expected) {
+        ASSERT_TRUE(records.Next());
+        records.ReadCurrentRecord(record);
+        EXPECT_EQ(record[0].Text, time);
+        EXPECT_EQ(record[1].Text, timestamp);
+    }
+    EXPECT_FALSE(records.Next());
 }
 
 TEST_F(PostgresqlServer, PasswordComesFromThePasswordFileNeverFromTheAliasesFile)
