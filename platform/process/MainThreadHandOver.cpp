@@ -13,29 +13,29 @@ MainThreadHandOver::MainThreadHandOver(std::function<void()> Receiver)
 bool MainThreadHandOver::Pass(Step step, bool WaitForIt)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return IsIdle() || closed_; });
+    changed_.wait(lock, [this] { return HasRoom() || closed_ || failed_; });
     if (closed_ || failed_)
         return false;
-    pending_ = std::move(step);
-    pendingIsLast_ = false;
+    waiting_.push_back({std::move(step), false});
+    const std::uint64_t number = ++handedOver_;
     lock.unlock();
     changed_.notify_all();
     Announce();
     if (!WaitForIt)
         return true;
     lock.lock();
-    changed_.wait(lock, [this] { return IsIdle() || closed_; });
+    changed_.wait(lock, [this, number] { return ran_ >= number || closed_ || failed_; });
     return !closed_ && !failed_;
 }
 
 void MainThreadHandOver::PassLast(Step step)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return IsIdle() || closed_; });
+    changed_.wait(lock, [this] { return HasRoom() || closed_ || failed_; });
     if (closed_)
         return;
-    pending_ = std::move(step);
-    pendingIsLast_ = true;
+    waiting_.push_back({std::move(step), true});
+    ++handedOver_;
     lock.unlock();
     changed_.notify_all();
     Announce();
@@ -43,34 +43,44 @@ void MainThreadHandOver::PassLast(Step step)
 
 bool MainThreadHandOver::RunPending()
 {
-    Step step;
-    bool last = false;
+    Waiting next;
     {
         const std::scoped_lock lock(mutex_);
         // A step that opens an event loop of its own must not have the next step run under it.
-        if (running_ || !pending_)
+        if (running_ || waiting_.empty())
             return lastRan_;
-        step = std::move(pending_);
-        pending_ = nullptr;
-        last = pendingIsLast_;
+        next = std::move(waiting_.front());
+        waiting_.pop_front();
         running_ = true;
     }
+    // The worker may hand the next step over while this one runs.
+    changed_.notify_all();
     bool failed = false;
     try {
-        step();
+        next.step();
     } catch (...) {
         if (!error_)
             error_ = std::current_exception();
         failed = true;
     }
+    bool more = false;
     {
         const std::scoped_lock lock(mutex_);
         running_ = false;
-        failed_ = failed_ || failed;
-        lastRan_ = lastRan_ || last;
+        ++ran_;
+        if (failed && !failed_) {
+            failed_ = true;
+            // The steps waiting are refused, all but the last one.
+            std::erase_if(waiting_, [](const Waiting& waiting) { return !waiting.last; });
+        }
+        lastRan_ = lastRan_ || next.last;
+        more = !waiting_.empty();
     }
     changed_.notify_all();
-    return last;
+    // An announcement that came while this step ran found it running and did nothing.
+    if (more)
+        Announce();
+    return next.last;
 }
 
 void MainThreadHandOver::RunUntilLast()
@@ -84,16 +94,17 @@ void MainThreadHandOver::RunUntilLast()
         std::unique_lock lock(mutex_);
         if (lastRan_ || closed_)
             return;
-        changed_.wait(lock, [this] { return pending_ || closed_; });
+        changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
     }
 }
 
 void MainThreadHandOver::Close()
 {
+    std::deque<Waiting> dropped;
     {
         const std::scoped_lock lock(mutex_);
         closed_ = true;
-        pending_ = nullptr;
+        dropped.swap(waiting_);
     }
     changed_.notify_all();
 }
