@@ -145,6 +145,12 @@ QVariant SqliteQtValue(sqlite3_stmt* statement, int column)
     }
 }
 
+// A column's bytes; SQLite gives no pointer for an empty blob.
+std::string_view SqliteBytes(const char* bytes, int size)
+{
+    return bytes != nullptr && size > 0 ? std::string_view(bytes, static_cast<std::size_t>(size)) : std::string_view("", 0);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "yyyy-mm-dd" exactly, as the server writes a date of the common era in its ISO style.
@@ -373,16 +379,16 @@ void SqlRecordSource::ReadSqliteRecord(std::vector<FieldValue>& Record) const
         case SQLITE_INTEGER: AssignNumber(value.Text, static_cast<long long>(sqlite3_column_int64(statement_, column))); break;
         case SQLITE_FLOAT: AssignNumber(value.Text, sqlite3_column_double(statement_, column)); break;
         case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
-            (picture ? value.Picture : value.Text).assign(bytes, size);
+            const std::string_view bytes = SqliteBytes(static_cast<const char*>(sqlite3_column_blob(statement_, column)),
+                                                       sqlite3_column_bytes(statement_, column));
+            (picture ? value.Picture : value.Text).assign(bytes);
             if (picture)
                 value.Text.clear();
             break;
         }
         default: {
-            const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
-                                        static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+            const std::string_view text = SqliteBytes(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                                                      sqlite3_column_bytes(statement_, column));
             // Other UTF-8 goes through Qt as before, so that even malformed text comes out the same.
             if (!IsAscii(text)) {
                 ReadQtValue(SqliteQtValue(statement_, column), type, value);
