@@ -1,6 +1,7 @@
 // A 1,000,000-row query into the browse grid against a bare forward-only scan of the same query, on
-// SQLite and, when scripts/pg-fixture's environment is set, on PostgreSQL: rows a second of each and
-// their ratio. The grid takes the query's default columns, as a script without headers gives it.
+// SQLite and, when scripts/pg-fixture's environment is set, on PostgreSQL: rows a second of each (the
+// best of a few runs) and their ratio. The grid takes the query's default columns, as a script without
+// headers gives it.
 #include "Aliases.h"
 #include "DatabaseConnection.h"
 #include "FixedTextMetrics.h"
@@ -35,8 +36,13 @@ namespace {
 constexpr int kRows = 1'000'000;
 constexpr char kQuery[] = "SELECT sale_date, cust_no, company, contact, amt_sale, amt_paid FROM bench_sales ORDER BY id";
 
-// rows a second of each measurement, by engine and kind, for the ratios printed at the end.
+// Each measurement runs this many times; on a shared machine the best run shows what the code does.
+constexpr int kRuns = 3;
+
+// The best rows a second of each measurement, by engine and kind, for the ratios printed at the end.
 std::map<std::string, double> Rates;
+
+void KeepBest(const std::string& key, double rate) { Rates[key] = std::max(Rates[key], rate); }
 
 void Check(int result, sqlite3* db)
 {
@@ -114,7 +120,7 @@ void Record(benchmark::State& state, const std::string& key, long long rows, dou
 {
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["rows/s"] = rows / seconds;
-    Rates[key] = rows / seconds;
+    KeepBest(key, rows / seconds);
 }
 
 double CpuSeconds(int who)
@@ -136,7 +142,7 @@ void MeasureScan(benchmark::State& state, const std::string& key, Scan scan)
         const double cpu = CpuSeconds(RUSAGE_THREAD) - cpuBefore;
         Record(state, key, rows, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["rows/cpu_s"] = rows / cpu;
-        Rates[key + " cpu"] = rows / cpu;
+        KeepBest(key + " cpu", rows / cpu);
     }
 }
 
@@ -203,7 +209,7 @@ void QueryIntoGrid(benchmark::State& state, const Engine* engine)
         state.counters["main_cpu_s"] = mainCpu;
         state.counters["worker_cpu_s"] = workerCpu;
         state.counters["rows/cpu_s"] = rows / std::max(mainCpu, workerCpu);
-        Rates[engine->Name + " into grid cpu"] = rows / std::max(mainCpu, workerCpu);
+        KeepBest(engine->Name + " into grid cpu", rows / std::max(mainCpu, workerCpu));
         state.PauseTiming();
         grid.reset();
         state.ResumeTiming();
@@ -218,6 +224,7 @@ void Register(const Engine* engine)
     for (const auto& [name, measure] : measures)
         benchmark::RegisterBenchmark((std::string(name) + "/" + engine->Name).c_str(), measure, engine)
             ->Iterations(1)
+            ->Repetitions(kRuns)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
 }
@@ -251,9 +258,9 @@ int main(int argc, char** argv)
     for (const char* engine : {"SQLite", "PostgreSQL"}) {
         const std::string name = engine;
         if (Rates.count(name + " bare scan") && Rates.count(name + " into grid"))
-            std::printf("%s, rows a second: into grid / bare scan = %.2f, into grid / record source = %.2f, "
+            std::printf("%s, best of %d runs, rows a second: into grid / bare scan = %.2f, into grid / record source = %.2f, "
                         "record source / bare scan = %.2f; on processor time: %.2f, %.2f, %.2f\n",
-                        engine, Rates[name + " into grid"] / Rates[name + " bare scan"],
+                        engine, kRuns, Rates[name + " into grid"] / Rates[name + " bare scan"],
                         Rates[name + " into grid"] / Rates[name + " record source"],
                         Rates[name + " record source"] / Rates[name + " bare scan"],
                         Rates[name + " into grid cpu"] / Rates[name + " bare scan cpu"],
