@@ -140,27 +140,6 @@ TFieldType SqliteTypeFromValue(QMetaType valueType)
     }
 }
 
-// The built-in types' fixed oids.
-enum PostgresqlOid {
-    kBool = 16,
-    kBytea = 17,
-    kName = 19,
-    kInt8 = 20,
-    kInt2 = 21,
-    kInt4 = 23,
-    kText = 25,
-    kFloat4 = 700,
-    kFloat8 = 701,
-    kMoney = 790,
-    kBpchar = 1042,
-    kVarchar = 1043,
-    kDate = 1082,
-    kTime = 1083,
-    kTimestamp = 1114,
-    kTimestampTz = 1184,
-    kNumeric = 1700,
-};
-
 } // namespace
 
 FieldDescription DescribeSqliteColumn(std::string_view name, std::string_view declaredType, QMetaType valueType)
@@ -173,6 +152,7 @@ FieldDescription DescribeSqliteColumn(std::string_view name, std::string_view de
 
 FieldDescription DescribePostgresqlColumn(std::string_view name, int typeOid, int length)
 {
+    using namespace PostgresqlOid;
     switch (typeOid) {
     case kBool: return Describe(name, TFieldType::ftBoolean, 0);
     case kBytea: return Describe(name, TFieldType::ftGraphic, 0);

@@ -231,23 +231,24 @@ void CheckSingleStatementPostgresql(const QSqlDatabase& database, const std::str
 
 SqlRecordSource::Reading SqlRecordSource::PostgresqlReading(int typeOid)
 {
-    // The oids of the built-in types whose texts are read here as Qt's driver reads them.
+    // The built-in types whose texts are read here as Qt's driver reads them.
+    using namespace PostgresqlOid;
     switch (typeOid) {
-    case 16: return Reading::Boolean;
-    case 17: return Reading::Bytes;
-    case 20:
-    case 21:
-    case 23: return Reading::Integer;
-    case 19:
-    case 25:
-    case 1042:
-    case 1043: return Reading::Text;
-    case 700:
-    case 701: return Reading::Float;
-    case 790:
-    case 1700: return Reading::Decimal;
-    case 1082: return Reading::Date;
-    case 1083: return Reading::Time;
+    case kBool: return Reading::Boolean;
+    case kBytea: return Reading::Bytes;
+    case kInt8:
+    case kInt2:
+    case kInt4: return Reading::Integer;
+    case kName:
+    case kText:
+    case kBpchar:
+    case kVarchar: return Reading::Text;
+    case kFloat4:
+    case kFloat8: return Reading::Float;
+    case kMoney:
+    case kNumeric: return Reading::Decimal;
+    case kDate: return Reading::Date;
+    case kTime: return Reading::Time;
     default: return Reading::ThroughQt;
     }
 }
