@@ -183,25 +183,37 @@ double NumberOfVariant(const Variant& value)
     return 0;
 }
 
-// The value's text without copying a text value.
-std::string_view TextOf(const Variant& value, FloatTextBuffer& buffer)
+// A value as the mask treatments read it: a number, or a text viewed where it stands (empty for
+// nothing), so that a caller's text is formatted without first being copied into a Variant.
+struct MaskValue {
+    bool isNumber = false;
+    double number = 0;
+    std::string_view text;
+};
+
+MaskValue ViewOf(const Variant& value)
 {
     if (value.isNumber())
-        return WriteFloatText(DecimalDigits(value.number()), buffer);
-    return value.isText() ? std::string_view(value.text()) : std::string_view();
+        return {true, value.number(), {}};
+    return {false, 0, value.isText() ? std::string_view(value.text()) : std::string_view()};
+}
+
+// The value's text without copying a text value.
+std::string_view TextOf(const MaskValue& value, FloatTextBuffer& buffer)
+{
+    return value.isNumber ? WriteFloatText(DecimalDigits(value.number), buffer) : value.text;
 }
 
 // The number a numeric core shows. A number's text has only '-', '.' and digits and always passes
 // either filter unchanged in its digits, so a number needs no text.
-DecimalDigits ReadNumber(const Variant& value, NumberTextFilter toNumberText)
+DecimalDigits ReadNumber(const MaskValue& value, NumberTextFilter toNumberText)
 {
-    if (value.isNumber())
-        return DecimalDigits(value.number());
-    const std::string_view text = value.isText() ? std::string_view(value.text()) : std::string_view();
+    if (value.isNumber)
+        return DecimalDigits(value.number);
     // A text the digits filter keeps whole is read as it stands, without the filter's copy.
-    if (toNumberText == NumericChars && IsKeptWholeByFilter(text))
-        return DecimalDigits(text);
-    return DecimalDigits(toNumberText(text));
+    if (toNumberText == NumericChars && IsKeptWholeByFilter(value.text))
+        return DecimalDigits(value.text);
+    return DecimalDigits(toNumberText(value.text));
 }
 
 // The bytes of S xor Byte, or-ed together eight at a time: 0 when every byte is Byte, and with a high
@@ -279,13 +291,20 @@ char* WriteMaskText(char* out, std::string_view text, std::string_view mask)
     return out + mask.size();
 }
 
-// The text that Write, given room for Room characters, writes there and ends where it returns; the
-// result is sized once instead of growing with every append.
+// Out becomes the text that Write, given room for Room characters, writes there and ends where it
+// returns; the text is sized once instead of growing with every append, in the room Out already has.
+template <typename Writer>
+void WriteInto(std::string& out, std::size_t room, Writer write)
+{
+    out.resize(room);
+    out.resize(static_cast<std::size_t>(write(out.data()) - out.data()));
+}
+
 template <typename Writer>
 std::string WrittenText(std::size_t room, Writer write)
 {
-    std::string text(room, '\0');
-    text.resize(static_cast<std::size_t>(write(text.data()) - text.data()));
+    std::string text;
+    WriteInto(text, room, write);
     return text;
 }
 
@@ -304,7 +323,7 @@ std::string FormatNumber(const Variant& value, std::string_view mask)
 
 std::string FormatZeroBlankWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText)
 {
-    if (ReadNumber(value, toNumberText).count == 0)
+    if (ReadNumber(ViewOf(value), toNumberText).count == 0)
         return std::string(mask.size(), ' ');
     const DecimalDigits number(NumberOfVariant(value));
     return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, true); });
@@ -322,12 +341,16 @@ std::string MaskText(std::string_view text, std::string_view mask)
     return WrittenText(mask.size(), [&](char* out) { return WriteMaskText(out, text, mask); });
 }
 
-std::string FormatByMaskWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText,
-                             SuffixRule suffixRule)
+namespace {
+
+void FormatInto(std::string& out, const MaskValue& value, std::string_view mask, NumberTextFilter toNumberText,
+                SuffixRule suffixRule)
 {
     const auto [first, last] = FindPlaceholders(mask);
-    if (first == std::string_view::npos)
-        return std::string(mask);
+    if (first == std::string_view::npos) {
+        out.assign(mask);
+        return;
+    }
 
     const std::string_view core = mask.substr(first, last - first + 1);
     std::string_view suffix = mask.substr(last + 1);
@@ -339,26 +362,53 @@ std::string FormatByMaskWith(const Variant& value, std::string_view mask, Number
     if (core.front() == '9' || core.front() == 'Z') {
         const DecimalDigits number = ReadNumber(value, toNumberText);
         const bool blank = core.front() == 'Z' && number.count == 0;
-        return WrittenText(prefix.size() + core.size() + suffix.size(), [&](char* out) {
-            out = WriteText(out, prefix);
-            out = blank ? std::fill_n(out, core.size(), ' ') : WriteNumberField(out, number, core, true);
-            return WriteText(out, suffix);
+        WriteInto(out, prefix.size() + core.size() + suffix.size(), [&](char* at) {
+            at = WriteText(at, prefix);
+            at = blank ? std::fill_n(at, core.size(), ' ') : WriteNumberField(at, number, core, true);
+            return WriteText(at, suffix);
         });
+        return;
     }
     FloatTextBuffer buffer;
     const std::string_view text = TextOf(value, buffer);
     const bool keepsText = (IsDateCore(core) && (text.empty() || static_cast<unsigned char>(text.front()) > '9'))
         || (IsTelephoneCore(core) && text.empty());
-    return WrittenText(prefix.size() + (keepsText ? text.size() : core.size()) + suffix.size(), [&](char* out) {
-        out = WriteText(out, prefix);
-        out = keepsText ? WriteText(out, text) : WriteMaskText(out, text, core);
-        return WriteText(out, suffix);
+    // The text may live in Out itself: it is copied away before Out is written.
+    if (!text.empty() && text.data() >= out.data() && text.data() < out.data() + out.size()) {
+        const std::string copy(text);
+        FormatInto(out, {false, 0, copy}, mask, toNumberText, suffixRule);
+        return;
+    }
+    WriteInto(out, prefix.size() + (keepsText ? text.size() : core.size()) + suffix.size(), [&](char* at) {
+        at = WriteText(at, prefix);
+        at = keepsText ? WriteText(at, text) : WriteMaskText(at, text, core);
+        return WriteText(at, suffix);
     });
+}
+
+} // namespace
+
+std::string FormatByMaskWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText,
+                             SuffixRule suffixRule)
+{
+    std::string text;
+    FormatInto(text, ViewOf(value), mask, toNumberText, suffixRule);
+    return text;
 }
 
 std::string FormatByMask(const Variant& value, std::string_view mask)
 {
     return FormatByMaskWith(value, mask, NumericChars, SuffixRule::TrimTrailingBlanks);
+}
+
+void FormatByMaskInto(std::string& out, const Variant& value, std::string_view mask)
+{
+    FormatInto(out, ViewOf(value), mask, NumericChars, SuffixRule::TrimTrailingBlanks);
+}
+
+void FormatTextByMaskInto(std::string& out, std::string_view text, std::string_view mask)
+{
+    FormatInto(out, {false, 0, text}, mask, NumericChars, SuffixRule::TrimTrailingBlanks);
 }
 
 std::string NumberMask(int intDigits, int decimals)

@@ -361,6 +361,12 @@ double CalcExpression(std::string_view expr)
     if (std::ranges::none_of(expr, [](char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }))
         return FilteredNumber(expr);
     std::vector<Token> tokens = Tokenize(expr);
+    // One operation between two numbers, the usual computed column, takes the one pass that applies it.
+    if (tokens.size() == 4 && tokens[0].kind == TokenKind::Number && tokens[1].kind == TokenKind::Operator
+        && tokens[2].kind == TokenKind::Number && tokens[3].kind == TokenKind::End) {
+        Apply(tokens, 0, 1, 2);
+        return NumberOf(tokens[2]);
+    }
     PassRunner passes(tokens);
     passes.Pass();
     for (;;) {

@@ -11,11 +11,7 @@
 namespace {
 
 // A formatted value as a cell keeps it: without trailing blanks.
-void StoreCellText(std::string& cell, std::string formatted)
-{
-    formatted.resize(TrimRightBlanks(formatted).size());
-    cell = std::move(formatted);
-}
+void TrimCellText(std::string& cell) { cell.resize(TrimRightBlanks(cell).size()); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -53,11 +49,13 @@ void SubstituteReferences(std::string_view formula, const std::vector<std::strin
 }
 
 // A value's "^" are line breaks; most values have none and are formatted as they stand.
-std::string FormatFieldText(const std::string& text, const std::string& mask)
+void FormatFieldText(std::string& cell, const std::string& text, const std::string& mask)
 {
     if (text.find('^') == std::string::npos)
-        return FormatByMask(text, mask);
-    return FormatByMask(ReplaceAllText(text, "^", "\r"), mask);
+        FormatTextByMaskInto(cell, text, mask);
+    else
+        FormatTextByMaskInto(cell, ReplaceAllText(text, "^", "\r"), mask);
+    TrimCellText(cell);
 }
 
 } // namespace
@@ -81,9 +79,10 @@ int TZuStringGrid::AddTextRow(int Row, std::span<const std::string> Values, int 
     cells.resize(ColCount());
     for (int c = 0; c < ColCount(); ++c) {
         IntakeCol = c;
-        if (c <= last)
-            StoreCellText(cells[c], FormatByMask(Values[c], MaskOf(c)));
-        else
+        if (c <= last) {
+            FormatTextByMaskInto(cells[c], Values[c], MaskOf(c));
+            TrimCellText(cells[c]);
+        } else
             cells[c] = Cells(c, Row);
     }
     EvaluateFormulas(cells);
@@ -116,7 +115,7 @@ int TZuStringGrid::AddFieldsRow(int Row, std::span<const FieldDescription> Field
             break;
         }
         default:
-            StoreCellText(cells[i], FormatFieldText(text, MaskOf(i)));
+            FormatFieldText(cells[i], text, MaskOf(i));
             break;
         }
     }
@@ -184,6 +183,7 @@ void TZuStringGrid::EvaluateFormulas(std::vector<std::string>& cells) const
         IntakeCol = static_cast<int>(a);
         SubstituteReferences(ColFormulas[a], cells, expression_);
         const double value = CalcExpression(expression_);
-        StoreCellText(cells[a], FormatByMask(value, MaskOf(static_cast<int>(a))));
+        FormatByMaskInto(cells[a], value, MaskOf(static_cast<int>(a)));
+        TrimCellText(cells[a]);
     }
 }

@@ -70,6 +70,23 @@ TEST(FormatByMask, TextCoresPlaceCharacterByCharacter)
     }, FormatByMask);
 }
 
+// The intake formats into the cell it fills: earlier contents never leak through, and a cell may be
+// formatted from its own text.
+TEST(FormatByMaskInto, OverwritesItsTargetAndMayReadFromIt)
+{
+    for (const auto& [text, mask] : std::vector<std::pair<std::string, std::string>>{
+             {"1234567.891", "9#,###,###.##"}, {"20030105", "####/##/##"}, {"ab", "<R>#####  "}, {"7", "Z##"}}) {
+        std::string out = "an earlier, longer text than any result here";
+        FormatTextByMaskInto(out, text, mask);
+        EXPECT_EQ(out, FormatByMask(text, mask)) << mask;
+        out = text;
+        FormatTextByMaskInto(out, out, mask);
+        EXPECT_EQ(out, FormatByMask(text, mask)) << mask;
+        FormatByMaskInto(out, 42.5, mask);
+        EXPECT_EQ(out, FormatByMask(42.5, mask)) << mask;
+    }
+}
+
 TEST(FormatByMask, MaskWithoutPlaceholdersIsItsOwnResult)
 {
     ExpectMasked({
