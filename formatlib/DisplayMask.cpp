@@ -65,6 +65,26 @@ struct FixedPointText {
 // digits a user wrote decide, not the binary approximation.
 FixedPointText ToFixedPoint(const DecimalDigits& number)
 {
+    // A number of at most four decimals and fourteen integer digits needs no rounding and is far inside
+    // the range: its texts are its digits, laid out around the point.
+    if (number.count > 0 && number.count - number.pointPos <= kFixedDecimals && number.pointPos <= 14) {
+        FixedPointText text;
+        char* out = text.integer;
+        if (number.negative)
+            *out++ = '-';
+        if (number.pointPos <= 0) {
+            *out++ = '0';
+        } else {
+            out = std::copy_n(number.digits, std::min(number.pointPos, number.count), out);
+            out = std::fill_n(out, std::max(number.pointPos - number.count, 0), '0');
+        }
+        text.integerLength = static_cast<int>(out - text.integer);
+        for (int i = 0; i < kFixedDecimals; ++i) {
+            const int at = number.pointPos + i;
+            text.fraction[i] = at >= 0 && at < number.count ? number.digits[at] : '0';
+        }
+        return text;
+    }
     const int keptDigits = number.pointPos + kFixedDecimals; // digits of value x 10^4
     if (keptDigits > 19)
         throw InvalidFloatOperationError();
@@ -217,20 +237,24 @@ DecimalDigits ReadNumber(const MaskValue& value, NumberTextFilter toNumberText)
 }
 
 // The bytes of S xor Byte, or-ed together eight at a time: 0 when every byte is Byte, and with a high
-// bit set when some byte differs from Byte in its high bit.
+// bit set when some byte differs from Byte in its high bit. The last bytes are read as one word that
+// overlaps the ones before, which the or does not mind.
 std::uint64_t DifferenceBits(std::string_view s, unsigned char byte)
 {
     const std::uint64_t repeated = 0x0101010101010101ULL * byte;
     std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; i + sizeof bits <= s.size(); i += sizeof bits) {
-        std::uint64_t word;
+    std::uint64_t word;
+    if (s.size() < sizeof word) {
+        for (const char c : s)
+            bits |= static_cast<unsigned char>(c) ^ byte;
+        return bits;
+    }
+    for (std::size_t i = 0; i + sizeof word <= s.size(); i += sizeof word) {
         std::memcpy(&word, s.data() + i, sizeof word);
         bits |= word ^ repeated;
     }
-    for (; i < s.size(); ++i)
-        bits |= static_cast<unsigned char>(s[i]) ^ byte;
-    return bits;
+    std::memcpy(&word, s.data() + s.size() - sizeof word, sizeof word);
+    return bits | (word ^ repeated);
 }
 
 // Whether any byte is 0x80 or above, as every lead byte of a double-byte character is.
