@@ -396,7 +396,7 @@ void FormatInto(std::string& out, const MaskValue& value, std::string_view mask,
     FloatTextBuffer buffer;
     const std::string_view text = TextOf(value, buffer);
     const bool keepsText = (IsDateCore(core) && (text.empty() || static_cast<unsigned char>(text.front()) > '9'))
-        || (IsTelephoneCore(core) && text.empty());
+        || (text.empty() && IsTelephoneCore(core));
     // The text may live in Out itself: it is copied away before Out is written.
     if (!text.empty() && text.data() >= out.data() && text.data() < out.data() + out.size()) {
         const std::string copy(text);
