@@ -28,6 +28,3 @@ std::string_view WriteFloatText(const DecimalDigits& number, FloatTextBuffer& bu
 
 // True when the digits filter keeps S whole: S is not empty and holds only '-', '.' and digits.
 bool IsKeptWholeByFilter(std::string_view s);
-
-// TextToFloat(NumericChars(S)), reading the usual texts without copying them.
-double FilteredNumber(std::string_view s);

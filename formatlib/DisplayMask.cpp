@@ -65,6 +65,26 @@ struct FixedPointText {
 // digits a user wrote decide, not the binary approximation.
 FixedPointText ToFixedPoint(const DecimalDigits& number)
 {
+    // A number of at most four decimals and fourteen integer digits needs no rounding and is far inside
+    // the range: its texts are its digits, laid out around the point.
+    if (number.count > 0 && number.count - number.pointPos <= kFixedDecimals && number.pointPos <= 14) {
+        FixedPointText text;
+        char* out = text.integer;
+        if (number.negative)
+            *out++ = '-';
+        if (number.pointPos <= 0) {
+            *out++ = '0';
+        } else {
+            out = std::copy_n(number.digits, std::min(number.pointPos, number.count), out);
+            out = std::fill_n(out, std::max(number.pointPos - number.count, 0), '0');
+        }
+        text.integerLength = static_cast<int>(out - text.integer);
+        for (int i = 0; i < kFixedDecimals; ++i) {
+            const int at = number.pointPos + i;
+            text.fraction[i] = at >= 0 && at < number.count ? number.digits[at] : '0';
+        }
+        return text;
+    }
     const int keptDigits = number.pointPos + kFixedDecimals; // digits of value x 10^4
     if (keptDigits > 19)
         throw InvalidFloatOperationError();
@@ -183,42 +203,58 @@ double NumberOfVariant(const Variant& value)
     return 0;
 }
 
-// The value's text without copying a text value.
-std::string_view TextOf(const Variant& value, FloatTextBuffer& buffer)
+// A value as the mask treatments read it: a number, or a text viewed where it stands (empty for
+// nothing), so that a caller's text is formatted without first being copied into a Variant.
+struct MaskValue {
+    bool isNumber = false;
+    double number = 0;
+    std::string_view text;
+};
+
+MaskValue ViewOf(const Variant& value)
 {
     if (value.isNumber())
-        return WriteFloatText(DecimalDigits(value.number()), buffer);
-    return value.isText() ? std::string_view(value.text()) : std::string_view();
+        return {true, value.number(), {}};
+    return {false, 0, value.isText() ? std::string_view(value.text()) : std::string_view()};
+}
+
+// The value's text without copying a text value.
+std::string_view TextOf(const MaskValue& value, FloatTextBuffer& buffer)
+{
+    return value.isNumber ? WriteFloatText(DecimalDigits(value.number), buffer) : value.text;
 }
 
 // The number a numeric core shows. A number's text has only '-', '.' and digits and always passes
 // either filter unchanged in its digits, so a number needs no text.
-DecimalDigits ReadNumber(const Variant& value, NumberTextFilter toNumberText)
+DecimalDigits ReadNumber(const MaskValue& value, NumberTextFilter toNumberText)
 {
-    if (value.isNumber())
-        return DecimalDigits(value.number());
-    const std::string_view text = value.isText() ? std::string_view(value.text()) : std::string_view();
+    if (value.isNumber)
+        return DecimalDigits(value.number);
     // A text the digits filter keeps whole is read as it stands, without the filter's copy.
-    if (toNumberText == NumericChars && IsKeptWholeByFilter(text))
-        return DecimalDigits(text);
-    return DecimalDigits(toNumberText(text));
+    if (toNumberText == NumericChars && IsKeptWholeByFilter(value.text))
+        return DecimalDigits(value.text);
+    return DecimalDigits(toNumberText(value.text));
 }
 
 // The bytes of S xor Byte, or-ed together eight at a time: 0 when every byte is Byte, and with a high
-// bit set when some byte differs from Byte in its high bit.
+// bit set when some byte differs from Byte in its high bit. The last bytes are read as one word that
+// overlaps the ones before, which the or does not mind.
 std::uint64_t DifferenceBits(std::string_view s, unsigned char byte)
 {
     const std::uint64_t repeated = 0x0101010101010101ULL * byte;
     std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; i + sizeof bits <= s.size(); i += sizeof bits) {
-        std::uint64_t word;
+    std::uint64_t word;
+    if (s.size() < sizeof word) {
+        for (const char c : s)
+            bits |= static_cast<unsigned char>(c) ^ byte;
+        return bits;
+    }
+    for (std::size_t i = 0; i + sizeof word <= s.size(); i += sizeof word) {
         std::memcpy(&word, s.data() + i, sizeof word);
         bits |= word ^ repeated;
     }
-    for (; i < s.size(); ++i)
-        bits |= static_cast<unsigned char>(s[i]) ^ byte;
-    return bits;
+    std::memcpy(&word, s.data() + s.size() - sizeof word, sizeof word);
+    return bits | (word ^ repeated);
 }
 
 // Whether any byte is 0x80 or above, as every lead byte of a double-byte character is.
@@ -279,13 +315,20 @@ char* WriteMaskText(char* out, std::string_view text, std::string_view mask)
     return out + mask.size();
 }
 
-// The text that Write, given room for Room characters, writes there and ends where it returns; the
-// result is sized once instead of growing with every append.
+// Out becomes the text that Write, given room for Room characters, writes there and ends where it
+// returns; the text is sized once instead of growing with every append, in the room Out already has.
+template <typename Writer>
+void WriteInto(std::string& out, std::size_t room, Writer write)
+{
+    out.resize(room);
+    out.resize(static_cast<std::size_t>(write(out.data()) - out.data()));
+}
+
 template <typename Writer>
 std::string WrittenText(std::size_t room, Writer write)
 {
-    std::string text(room, '\0');
-    text.resize(static_cast<std::size_t>(write(text.data()) - text.data()));
+    std::string text;
+    WriteInto(text, room, write);
     return text;
 }
 
@@ -304,7 +347,7 @@ std::string FormatNumber(const Variant& value, std::string_view mask)
 
 std::string FormatZeroBlankWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText)
 {
-    if (ReadNumber(value, toNumberText).count == 0)
+    if (ReadNumber(ViewOf(value), toNumberText).count == 0)
         return std::string(mask.size(), ' ');
     const DecimalDigits number(NumberOfVariant(value));
     return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, true); });
@@ -322,12 +365,16 @@ std::string MaskText(std::string_view text, std::string_view mask)
     return WrittenText(mask.size(), [&](char* out) { return WriteMaskText(out, text, mask); });
 }
 
-std::string FormatByMaskWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText,
-                             SuffixRule suffixRule)
+namespace {
+
+void FormatInto(std::string& out, const MaskValue& value, std::string_view mask, NumberTextFilter toNumberText,
+                SuffixRule suffixRule)
 {
     const auto [first, last] = FindPlaceholders(mask);
-    if (first == std::string_view::npos)
-        return std::string(mask);
+    if (first == std::string_view::npos) {
+        out.assign(mask);
+        return;
+    }
 
     const std::string_view core = mask.substr(first, last - first + 1);
     std::string_view suffix = mask.substr(last + 1);
@@ -339,26 +386,53 @@ std::string FormatByMaskWith(const Variant& value, std::string_view mask, Number
     if (core.front() == '9' || core.front() == 'Z') {
         const DecimalDigits number = ReadNumber(value, toNumberText);
         const bool blank = core.front() == 'Z' && number.count == 0;
-        return WrittenText(prefix.size() + core.size() + suffix.size(), [&](char* out) {
-            out = WriteText(out, prefix);
-            out = blank ? std::fill_n(out, core.size(), ' ') : WriteNumberField(out, number, core, true);
-            return WriteText(out, suffix);
+        WriteInto(out, prefix.size() + core.size() + suffix.size(), [&](char* at) {
+            at = WriteText(at, prefix);
+            at = blank ? std::fill_n(at, core.size(), ' ') : WriteNumberField(at, number, core, true);
+            return WriteText(at, suffix);
         });
+        return;
     }
     FloatTextBuffer buffer;
     const std::string_view text = TextOf(value, buffer);
     const bool keepsText = (IsDateCore(core) && (text.empty() || static_cast<unsigned char>(text.front()) > '9'))
-        || (IsTelephoneCore(core) && text.empty());
-    return WrittenText(prefix.size() + (keepsText ? text.size() : core.size()) + suffix.size(), [&](char* out) {
-        out = WriteText(out, prefix);
-        out = keepsText ? WriteText(out, text) : WriteMaskText(out, text, core);
-        return WriteText(out, suffix);
+        || (text.empty() && IsTelephoneCore(core));
+    // The text may live in Out itself: it is copied away before Out is written.
+    if (!text.empty() && text.data() >= out.data() && text.data() < out.data() + out.size()) {
+        const std::string copy(text);
+        FormatInto(out, {false, 0, copy}, mask, toNumberText, suffixRule);
+        return;
+    }
+    WriteInto(out, prefix.size() + (keepsText ? text.size() : core.size()) + suffix.size(), [&](char* at) {
+        at = WriteText(at, prefix);
+        at = keepsText ? WriteText(at, text) : WriteMaskText(at, text, core);
+        return WriteText(at, suffix);
     });
+}
+
+} // namespace
+
+std::string FormatByMaskWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText,
+                             SuffixRule suffixRule)
+{
+    std::string text;
+    FormatInto(text, ViewOf(value), mask, toNumberText, suffixRule);
+    return text;
 }
 
 std::string FormatByMask(const Variant& value, std::string_view mask)
 {
     return FormatByMaskWith(value, mask, NumericChars, SuffixRule::TrimTrailingBlanks);
+}
+
+void FormatByMaskInto(std::string& out, const Variant& value, std::string_view mask)
+{
+    FormatInto(out, ViewOf(value), mask, NumericChars, SuffixRule::TrimTrailingBlanks);
+}
+
+void FormatTextByMaskInto(std::string& out, std::string_view text, std::string_view mask)
+{
+    FormatInto(out, {false, 0, text}, mask, NumericChars, SuffixRule::TrimTrailingBlanks);
 }
 
 std::string NumberMask(int intDigits, int decimals)

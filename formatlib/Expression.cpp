@@ -63,39 +63,52 @@ double NumberOf(const Token& token)
 
 // A number token views its stretch of the expression, from its first number character to its last:
 // the characters skipped inside it are just those the digits filter drops, so it reads as its text.
-std::vector<Token> Tokenize(std::string_view expr)
+// The list is written into Tokens, whose room is reused.
+void Tokenize(std::string_view expr, std::vector<Token>& tokens)
 {
     while (!expr.empty() && static_cast<unsigned char>(expr.front()) <= ' ')
         expr.remove_prefix(1);
     while (!expr.empty() && static_cast<unsigned char>(expr.back()) <= ' ')
         expr.remove_suffix(1);
 
-    std::vector<Token> tokens;
+    tokens.clear();
     tokens.reserve(expr.size() + 1);
     std::size_t numberStart = 0;
     std::size_t numberEnd = 0; // numberStart when no number is pending
     // A minus is a sign after an operator; blanks between them do not count ("(10 + -5)").
     char lastNonBlank = '\0';
-    for (std::size_t i = 0; i <= expr.size(); ++i) {
-        const std::string_view charText = i < expr.size() ? expr.substr(i, 1) : kEndMark;
-        const char c = charText.front();
+    const auto endNumber = [&] {
+        if (numberEnd > numberStart)
+            tokens.push_back(TokenOf(expr.substr(numberStart, numberEnd - numberStart)));
+        numberStart = numberEnd;
+    };
+    for (std::size_t i = 0; i < expr.size(); ++i) {
+        const char c = expr[i];
         const ExprChar kind = ClassOf(c);
+        if (kind == ExprChar::NumberPart) {
+            if (numberEnd == numberStart)
+                numberStart = i;
+            while (i + 1 < expr.size() && ClassOf(expr[i + 1]) == ExprChar::NumberPart)
+                ++i;
+            numberEnd = i + 1;
+            lastNonBlank = expr[i];
+            continue;
+        }
         const bool sign = c == '-'
             && (lastNonBlank == '\0' || (lastNonBlank != ')' && ClassOf(lastNonBlank) == ExprChar::Operator));
-        if (kind == ExprChar::NumberPart || sign) {
+        if (sign) {
             if (numberEnd == numberStart)
                 numberStart = i;
             numberEnd = i + 1;
         } else if (kind == ExprChar::Operator) {
-            if (numberEnd > numberStart)
-                tokens.push_back(TokenOf(expr.substr(numberStart, numberEnd - numberStart)));
-            numberStart = numberEnd;
-            tokens.push_back(TokenOf(charText));
+            endNumber();
+            tokens.push_back(TokenOf(expr.substr(i, 1)));
         }
         if (c != ' ')
             lastNonBlank = c;
     }
-    return tokens;
+    endNumber();
+    tokens.push_back(TokenOf(kEndMark));
 }
 
 void Apply(std::vector<Token>& tokens, int left, int op, int right)
@@ -360,7 +373,15 @@ double CalcExpression(std::string_view expr)
 {
     if (std::ranges::none_of(expr, [](char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }))
         return FilteredNumber(expr);
-    std::vector<Token> tokens = Tokenize(expr);
+    // A computed column is evaluated on every row: the list's room is kept from call to call.
+    thread_local std::vector<Token> tokens;
+    Tokenize(expr, tokens);
+    // One operation between two numbers, the usual computed column, takes the one pass that applies it.
+    if (tokens.size() == 4 && tokens[0].kind == TokenKind::Number && tokens[1].kind == TokenKind::Operator
+        && tokens[2].kind == TokenKind::Number && tokens[3].kind == TokenKind::End) {
+        Apply(tokens, 0, 1, 2);
+        return NumberOf(tokens[2]);
+    }
     PassRunner passes(tokens);
     passes.Pass();
     for (;;) {

@@ -69,7 +69,8 @@ struct NumberTextParts {
     std::string_view body; // the digits and the '.'
 };
 
-NumberTextParts SplitNumberText(std::string_view text)
+// Blanks around and an optional sign taken off; the body is not checked yet.
+NumberTextParts SplitSign(std::string_view text)
 {
     NumberTextParts parts;
     std::string_view body = text;
@@ -81,16 +82,22 @@ NumberTextParts SplitNumberText(std::string_view text)
         parts.negative = body.front() == '-';
         body.remove_prefix(1);
     }
+    parts.body = body;
+    return parts;
+}
+
+NumberTextParts SplitNumberText(std::string_view text)
+{
+    const NumberTextParts parts = SplitSign(text);
     bool hasPoint = false;
-    for (char c : body) {
+    for (char c : parts.body) {
         if (c == '.' && !hasPoint)
             hasPoint = true;
         else if (!IsDigit(c))
             throw NumberConversionError(text);
     }
-    if (body.empty())
+    if (parts.body.empty())
         throw NumberConversionError(text);
-    parts.body = body;
     return parts;
 }
 
@@ -290,17 +297,22 @@ DecimalDigits::DecimalDigits(double value)
 
 DecimalDigits::DecimalDigits(std::string_view numberText)
 {
-    const NumberTextParts parts = SplitNumberText(numberText);
+    // The body is checked as SplitNumberText checks it, in the same pass that reads its digits.
+    const NumberTextParts parts = SplitSign(numberText);
+    if (parts.body.empty())
+        throw NumberConversionError(numberText);
     int significant = 0;      // digits from the first non-zero one on
     int integerDigits = 0;    // of them, those before the point
     int zerosAfterPoint = 0;  // before the first non-zero digit
     bool afterPoint = false;
     bool beyondPrecision = false;
-    for (char c : parts.body) {
-        if (c == '.') {
+    for (const char c : parts.body) {
+        if (c == '.' && !afterPoint) {
             afterPoint = true;
             continue;
         }
+        if (!IsDigit(c))
+            throw NumberConversionError(numberText);
         if (significant == 0 && c == '0') {
             zerosAfterPoint += afterPoint;
             continue;

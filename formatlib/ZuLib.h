@@ -27,6 +27,11 @@ double TextToFloat(std::string_view text);
 // The masked text of Value: prefix + treated core + suffix without trailing blanks/control characters.
 std::string FormatByMask(const Variant& value, std::string_view mask);
 
+// FormatByMask written into Out, in the room Out already has: a long intake formats every value this
+// way without a new string each time. The text form reads Text as a text value, uncopied.
+void FormatByMaskInto(std::string& out, const Variant& value, std::string_view mask);
+void FormatTextByMaskInto(std::string& out, std::string_view text, std::string_view mask);
+
 // Value (a text one converted by TextToFloat) rounded to 4 decimals, ties to even, and laid into the
 // numeric core of Mask; lead and trail kept. Throws InvalidFloatOperationError beyond the fixed-point
 // range (about +-9.2e14).
@@ -64,6 +69,9 @@ std::string NumericChars(std::string_view s);
 
 // TextToFloat(NumericChars(value's text)). Throws NumberConversionError.
 double VarToNumber(const Variant& value);
+
+// VarToNumber of a text value, read where it stands instead of from a copy.
+double FilteredNumber(std::string_view s);
 
 // Clean number text of S: one leading '-', digits and dots (at most 60 characters), always a '.'.
 std::string NumberText(std::string_view s);

@@ -11,20 +11,16 @@
 namespace {
 
 // A formatted value as a cell keeps it: without trailing blanks.
-void StoreCellText(std::string& cell, std::string formatted)
-{
-    formatted.resize(TrimRightBlanks(formatted).size());
-    cell = std::move(formatted);
-}
+void TrimCellText(std::string& cell) { cell.resize(TrimRightBlanks(cell).size()); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The formula with each "%k" replaced by the trimmed text of cells[k], in one pass: a reference names
-// the highest existing column its digits spell ("%12" is column 12, not column 1 and a "2"), and a
-// "%k" that a cell text brings in stays as it is. Written into Expression, whose room is reused.
-void SubstituteReferences(std::string_view formula, const std::vector<std::string>& cells, std::string& expression)
+// The formula taken apart for rows of Columns cells: literal stretches, each followed by the column
+// whose trimmed text replaces a "%k". A reference names the highest existing column its digits spell
+// ("%12" is column 12, not column 1 and a "2"); a "%k" that a cell text brings in is never read again.
+std::vector<FormulaPart> SplitReferences(std::string_view formula, std::size_t columns)
 {
-    expression.clear();
+    std::vector<FormulaPart> parts(1);
     std::size_t i = 0;
     while (i < formula.size()) {
         if (formula[i] == '%') {
@@ -38,26 +34,30 @@ void SubstituteReferences(std::string_view formula, const std::vector<std::strin
                     continue; // a column number is written without leading zeros
                 int col = 0;
                 const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), col);
-                if (error != std::errc() || static_cast<std::size_t>(col) >= cells.size())
+                if (error != std::errc() || static_cast<std::size_t>(col) >= columns)
                     continue;
-                expression += TrimBlanks(cells[col]);
+                parts.back().Col = col;
+                parts.emplace_back();
                 i = end;
                 replaced = true;
             }
             if (replaced)
                 continue;
         }
-        expression += formula[i];
+        parts.back().Literal += formula[i];
         ++i;
     }
+    return parts;
 }
 
 // A value's "^" are line breaks; most values have none and are formatted as they stand.
-std::string FormatFieldText(const std::string& text, const std::string& mask)
+void FormatFieldText(std::string& cell, const std::string& text, const std::string& mask)
 {
     if (text.find('^') == std::string::npos)
-        return FormatByMask(text, mask);
-    return FormatByMask(ReplaceAllText(text, "^", "\r"), mask);
+        FormatTextByMaskInto(cell, text, mask);
+    else
+        FormatTextByMaskInto(cell, ReplaceAllText(text, "^", "\r"), mask);
+    TrimCellText(cell);
 }
 
 } // namespace
@@ -81,9 +81,10 @@ int TZuStringGrid::AddTextRow(int Row, std::span<const std::string> Values, int 
     cells.resize(ColCount());
     for (int c = 0; c < ColCount(); ++c) {
         IntakeCol = c;
-        if (c <= last)
-            StoreCellText(cells[c], FormatByMask(Values[c], MaskOf(c)));
-        else
+        if (c <= last) {
+            FormatTextByMaskInto(cells[c], Values[c], MaskOf(c));
+            TrimCellText(cells[c]);
+        } else
             cells[c] = Cells(c, Row);
     }
     EvaluateFormulas(cells);
@@ -116,7 +117,7 @@ int TZuStringGrid::AddFieldsRow(int Row, std::span<const FieldDescription> Field
             break;
         }
         default:
-            StoreCellText(cells[i], FormatFieldText(text, MaskOf(i)));
+            FormatFieldText(cells[i], text, MaskOf(i));
             break;
         }
     }
@@ -171,6 +172,21 @@ void TZuStringGrid::CalcRowFormulas(int Row)
     WriteRow(Row, cells);
 }
 
+// A column's formula is taken apart once for the row length it is used with, and again only when the
+// formula or the length changes.
+const std::vector<FormulaPart>& TZuStringGrid::FormulaParts(std::size_t col, std::size_t columns) const
+{
+    if (splitFormulas_.size() <= col)
+        splitFormulas_.resize(col + 1);
+    SplitFormula& split = splitFormulas_[col];
+    if (split.Formula != ColFormulas[col] || split.Columns != columns || split.Parts.empty()) {
+        split.Formula = ColFormulas[col];
+        split.Columns = columns;
+        split.Parts = SplitReferences(split.Formula, columns);
+    }
+    return split.Parts;
+}
+
 // cells holds one text a column. Left to right: a formula sees the new value of a computed column to
 // its left and the intake's text of one to its right.
 void TZuStringGrid::EvaluateFormulas(std::vector<std::string>& cells) const
@@ -182,8 +198,15 @@ void TZuStringGrid::EvaluateFormulas(std::vector<std::string>& cells) const
         if (ColHasFormula[a] != 1)
             continue;
         IntakeCol = static_cast<int>(a);
-        SubstituteReferences(ColFormulas[a], cells, expression_);
+        const std::vector<FormulaPart>& parts = FormulaParts(a, cells.size());
+        expression_.clear();
+        for (const FormulaPart& part : parts) {
+            expression_ += part.Literal;
+            if (part.Col >= 0)
+                expression_ += TrimBlanks(cells[part.Col]);
+        }
         const double value = CalcExpression(expression_);
-        StoreCellText(cells[a], FormatByMask(value, MaskOf(static_cast<int>(a))));
+        FormatByMaskInto(cells[a], value, MaskOf(static_cast<int>(a)));
+        TrimCellText(cells[a]);
     }
 }

@@ -74,7 +74,7 @@ double TZuStringGrid::TotalValue(int col, int row) const
     IntakeCol = col;
     if (static_cast<std::size_t>(col) < TotalColIsCount.size() && TotalColIsCount[col] == 1)
         return 1;
-    return VarToNumber(StripMaskAffixes(Cells(col, row), MaskOf(col)));
+    return FilteredNumber(StripMaskAffixes(Cells(col, row), MaskOf(col)));
 }
 
 int TZuStringGrid::AccumulateRow(int Row)

@@ -21,11 +21,7 @@ void AssignByColumn(std::vector<int>& list, std::span<const int> cols, std::span
 
 } // namespace
 
-const std::string& TZuStringGrid::MaskOf(int col) const
-{
-    static const std::string noMask;
-    return col >= 0 && static_cast<std::size_t>(col) < ColMasks.size() ? ColMasks[col] : noMask;
-}
+const std::string TZuStringGrid::NoMask;
 
 void TZuStringGrid::SizeColumnArrays()
 {

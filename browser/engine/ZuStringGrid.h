@@ -26,6 +26,12 @@
 #include <string_view>
 #include <vector>
 
+// A stretch of a computed column's formula and the column whose text follows it (-1: none).
+struct FormulaPart {
+    std::string Literal;
+    int Col = -1;
+};
+
 // The picture of one picture cell ("[ftGraphic]"), kept with the row it belongs to.
 struct CellImage {
     int Col = 0;
@@ -161,7 +167,12 @@ private:
         return col >= 0 && static_cast<std::size_t>(col) < list.size() ? list[col] : fallback;
     }
     bool IsColumn(int col) const { return col >= 0 && col < ColCount(); }
-    const std::string& MaskOf(int col) const;
+    // The column's mask; none for a column the masks do not reach.
+    const std::string& MaskOf(int col) const
+    {
+        return col >= 0 && static_cast<std::size_t>(col) < ColMasks.size() ? ColMasks[col] : NoMask;
+    }
+    static const std::string NoMask;
     void InstallDrawing();
     std::vector<std::string> RowTexts(int row) const;
     void ReadRowTexts(int row, std::vector<std::string>& texts) const;
@@ -176,6 +187,14 @@ private:
     // Room the intake reuses from row to row: a row's texts, a computed column's expression.
     std::vector<std::string> rowCells_;
     mutable std::string expression_;
+    // Each computed column's formula as taken apart for the row length it was last used with.
+    struct SplitFormula {
+        std::string Formula;
+        std::size_t Columns = 0;
+        std::vector<FormulaPart> Parts;
+    };
+    mutable std::vector<SplitFormula> splitFormulas_;
+    const std::vector<FormulaPart>& FormulaParts(std::size_t col, std::size_t columns) const;
 
     // ---- Query (ZuStringGridQuery.cpp) ---------------------------------------------------------
     // Main thread only (the application's thread). The worker's steps run there from the event loop,

@@ -1,9 +1,13 @@
 #include "StringGrid.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -102,30 +106,50 @@ char* BuildRow(int count, CellAt cellAt, Allocate allocate)
 }
 
 // Slabs are large enough to hold thousands of ordinary rows; a larger block gets a slab of its own.
+// A grid that has filled a few slabs is a long one: its later slabs are huge pages, which the system
+// fills in at one fault instead of five hundred.
 constexpr std::size_t SlabBytes = 256 * 1024;
+constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
+constexpr std::size_t SmallSlabsBeforeHuge = 8;
+
+// Room for row blocks; huge-page sized room is aligned to huge pages and offered to the system as such.
+char* AllocateSlabRoom(std::size_t bytes)
+{
+    void* room = nullptr;
+    if (bytes % HugePageBytes == 0) {
+        room = std::aligned_alloc(HugePageBytes, bytes);
+        if (room)
+            ::madvise(room, bytes, MADV_HUGEPAGE); // a hint: without it the room is ordinary pages
+    } else {
+        room = std::malloc(bytes);
+    }
+    if (!room)
+        throw std::bad_alloc();
+    return static_cast<char*>(room);
+}
 // Garbage below this is never worth a compaction.
 constexpr std::size_t CompactionFloor = 1024 * 1024;
 
 } // namespace
 
-TStringGrid::TStringGrid()
-    : rows_(5), colWidths_(colCount_, defaultColWidth_), rowHeights_(rows_.size(), defaultRowHeight_)
-{
-}
+TStringGrid::TStringGrid() : rows_(5), colWidths_(colCount_, defaultColWidth_) {}
 
 TStringGrid::~TStringGrid() = default;
+
+void TStringGrid::SlabDeleter::operator()(char* room) const { std::free(room); }
 
 char* TStringGrid::AllocateRowBlock(std::size_t bytes)
 {
     if (bytes > SlabBytes) {
-        slabs_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+        slabs_.emplace_back(AllocateSlabRoom(bytes));
         liveBytes_ += bytes;
         return slabs_.back().get();
     }
     if (bytes > slabLeft_) {
-        slabs_.push_back(std::make_unique_for_overwrite<char[]>(SlabBytes));
+        const std::size_t slabBytes = slabs_.size() < SmallSlabsBeforeHuge ? SlabBytes : HugePageBytes;
+        slabs_.emplace_back(AllocateSlabRoom(slabBytes));
         slabFree_ = slabs_.back().get();
-        slabLeft_ = SlabBytes;
+        slabLeft_ = slabBytes;
     }
     char* block = slabFree_;
     slabFree_ += bytes;
@@ -150,7 +174,7 @@ void TStringGrid::SetRowBlock(int row, char* block)
 // Copies the live blocks into one new slab; nothing changes when that slab cannot be had.
 void TStringGrid::CompactRowBlocks()
 {
-    auto slab = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(liveBytes_, 1));
+    Slab slab(AllocateSlabRoom(std::max<std::size_t>(liveBytes_, 1)));
     char* next = slab.get();
     for (char*& block : rows_) {
         if (!block)
@@ -210,7 +234,8 @@ void TStringGrid::SetRowCount(int count)
     for (int row = count; row < RowCount(); ++row)
         SetRowBlock(row, nullptr);
     rows_.resize(count);
-    rowHeights_.resize(count, defaultRowHeight_);
+    if (!rowHeights_.empty())
+        rowHeights_.resize(count, defaultRowHeight_);
     row_ = std::min(row_, count - 1);
     Changed();
 }
@@ -292,13 +317,15 @@ void TStringGrid::SetColWidths(int col, int width)
 
 int TStringGrid::RowHeights(int row) const
 {
-    return row >= 0 && row < RowCount() ? rowHeights_[row] : defaultRowHeight_;
+    return row >= 0 && row < RowCount() && !rowHeights_.empty() ? rowHeights_[row] : defaultRowHeight_;
 }
 
 void TStringGrid::SetRowHeights(int row, int height)
 {
     if (row < 0 || row >= RowCount())
         throw EInvalidGridOperation(IndexOutOfRange);
+    if (rowHeights_.empty())
+        rowHeights_.assign(RowCount(), defaultRowHeight_);
     rowHeights_[row] = height;
     Changed();
 }
@@ -313,7 +340,7 @@ void TStringGrid::SetDefaultColWidth(int width)
 void TStringGrid::SetDefaultRowHeight(int height)
 {
     defaultRowHeight_ = height;
-    std::fill(rowHeights_.begin(), rowHeights_.end(), height);
+    rowHeights_.clear();
     Changed();
 }
 
@@ -411,6 +438,7 @@ void TStringGrid::MoveRow(int fromRow, int toRow)
             std::rotate(list.begin() + toRow, list.begin() + fromRow, list.begin() + fromRow + 1);
     };
     rotateRows(rows_);
-    rotateRows(rowHeights_);
+    if (!rowHeights_.empty())
+        rotateRows(rowHeights_);
     Changed();
 }

@@ -161,12 +161,17 @@ private:
     // The blocks are laid out in slabs; a replaced block stays behind as garbage until the slabs are
     // compacted, once there is more garbage than live text.
     std::vector<char*> rows_;
-    std::vector<std::unique_ptr<char[]>> slabs_;
+    struct SlabDeleter {
+        void operator()(char* room) const;
+    };
+    using Slab = std::unique_ptr<char, SlabDeleter>;
+    std::vector<Slab> slabs_;
     char* slabFree_ = nullptr;
     std::size_t slabLeft_ = 0;
     std::size_t liveBytes_ = 0;
     std::size_t garbageBytes_ = 0;
     std::vector<int> colWidths_;
+    // Empty while every row has the default height, as most grids keep it.
     std::vector<int> rowHeights_;
     int gridLineWidth_ = 1;
     int col_ = 1;

@@ -70,6 +70,23 @@ TEST(FormatByMask, TextCoresPlaceCharacterByCharacter)
     }, FormatByMask);
 }
 
+// The intake formats into the cell it fills: earlier contents never leak through, and a cell may be
+// formatted from its own text.
+TEST(FormatByMaskInto, OverwritesItsTargetAndMayReadFromIt)
+{
+    for (const auto& [text, mask] : std::vector<std::pair<std::string, std::string>>{
+             {"1234567.891", "9#,###,###.##"}, {"20030105", "####/##/##"}, {"ab", "<R>#####  "}, {"7", "Z##"}}) {
+        std::string out = "an earlier, longer text than any result here";
+        FormatTextByMaskInto(out, text, mask);
+        EXPECT_EQ(out, FormatByMask(text, mask)) << mask;
+        out = text;
+        FormatTextByMaskInto(out, out, mask);
+        EXPECT_EQ(out, FormatByMask(text, mask)) << mask;
+        FormatByMaskInto(out, 42.5, mask);
+        EXPECT_EQ(out, FormatByMask(42.5, mask)) << mask;
+    }
+}
+
 TEST(FormatByMask, MaskWithoutPlaceholdersIsItsOwnResult)
 {
     ExpectMasked({
@@ -135,6 +152,13 @@ TEST(FormatNumber, LaysTheRoundedValueIntoTheCore)
         {"12.5", "##.#", "12.5"},
         {922337203685477.0, std::string(15, '#'), "922337203685477"},
         {922337203685477.0, "#", "7"},
+        // Amounts of at most four decimals are laid out from their digits, around the point.
+        {0.05, "#.####", "0.0500"},
+        {-0.0001, "##.####", "-0.0001"},
+        {100, "#,###.##", "  100.00"},
+        {-1234.5, "##,###.##", "-1,234.50"},
+        {12345678901234.5, "##############.#", "12345678901234.5"},
+        {99999999999999.5, "##############.####", "99999999999999.5000"},
     }, FormatNumber);
 }
 
