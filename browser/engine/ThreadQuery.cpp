@@ -103,9 +103,9 @@ void TThreadQuery::FillGrid(Record first)
     if (!started)
         return;
 
-    // While the main thread takes batches in, the worker reads the next ones. Batches take turns: the
-    // main thread hands each one back once taken in, and the worker reads into its records again, so
-    // records are made and freed on the worker alone.
+    // While the main thread takes a batch in, the worker reads the next one. Two batches take turns:
+    // the main thread hands each one back once taken in, and the worker reads into its records again,
+    // so records are made and freed on the worker alone.
     std::vector<Record> batch;
     std::size_t filled = 0;
     Record current = std::move(first);
@@ -134,16 +134,13 @@ void TThreadQuery::FillGrid(Record first)
             const auto takeIn = [this, records = std::move(batch)]() mutable {
                 TakeIn(records);
                 const std::scoped_lock lock(spareMutex_);
-                spareBatches_.push_back(std::move(records));
+                spareBatch_ = std::move(records);
             };
             if (!Pass(std::move(takeIn), false))
                 return;
-            batch.clear();
             const std::scoped_lock lock(spareMutex_);
-            if (!spareBatches_.empty()) {
-                batch = std::move(spareBatches_.back());
-                spareBatches_.pop_back();
-            }
+            batch = std::move(spareBatch_);
+            spareBatch_.clear();
             filled = 0;
         }
     }

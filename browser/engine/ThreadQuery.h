@@ -74,8 +74,8 @@ private:
     std::vector<FieldDescription> fields_;
     int row_ = 0;   // main thread: the next grid row to fill
     int taken_ = 0; // main thread: records taken in
-    // The batches the main thread has taken in, back for the worker to read into.
+    // The batch the main thread has taken in, back for the worker to read into.
     std::mutex spareMutex_;
-    std::vector<std::vector<Record>> spareBatches_;
+    std::vector<Record> spareBatch_;
     std::thread thread_;
 };

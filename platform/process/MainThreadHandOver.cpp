@@ -13,29 +13,29 @@ MainThreadHandOver::MainThreadHandOver(std::function<void()> Receiver)
 bool MainThreadHandOver::Pass(Step step, bool WaitForIt)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return HasRoom() || closed_ || failed_; });
+    changed_.wait(lock, [this] { return IsIdle() || closed_; });
     if (closed_ || failed_)
         return false;
-    waiting_.push_back({std::move(step), false});
-    const std::uint64_t number = ++handedOver_;
+    pending_ = std::move(step);
+    pendingIsLast_ = false;
     lock.unlock();
     changed_.notify_all();
     Announce();
     if (!WaitForIt)
         return true;
     lock.lock();
-    changed_.wait(lock, [this, number] { return ran_ >= number || closed_ || failed_; });
+    changed_.wait(lock, [this] { return IsIdle() || closed_; });
     return !closed_ && !failed_;
 }
 
 void MainThreadHandOver::PassLast(Step step)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return HasRoom() || closed_ || failed_; });
+    changed_.wait(lock, [this] { return IsIdle() || closed_; });
     if (closed_)
         return;
-    waiting_.push_back({std::move(step), true});
-    ++handedOver_;
+    pending_ = std::move(step);
+    pendingIsLast_ = true;
     lock.unlock();
     changed_.notify_all();
     Announce();
@@ -43,44 +43,34 @@ void MainThreadHandOver::PassLast(Step step)
 
 bool MainThreadHandOver::RunPending()
 {
-    Waiting next;
+    Step step;
+    bool last = false;
     {
         const std::scoped_lock lock(mutex_);
         // A step that opens an event loop of its own must not have the next step run under it.
-        if (running_ || waiting_.empty())
+        if (running_ || !pending_)
             return lastRan_;
-        next = std::move(waiting_.front());
-        waiting_.pop_front();
+        step = std::move(pending_);
+        pending_ = nullptr;
+        last = pendingIsLast_;
         running_ = true;
     }
-    // The worker may hand the next step over while this one runs.
-    changed_.notify_all();
     bool failed = false;
     try {
-        next.step();
+        step();
     } catch (...) {
         if (!error_)
             error_ = std::current_exception();
         failed = true;
     }
-    bool more = false;
     {
         const std::scoped_lock lock(mutex_);
         running_ = false;
-        ++ran_;
-        if (failed && !failed_) {
-            failed_ = true;
-            // The steps waiting are refused, all but the last one.
-            std::erase_if(waiting_, [](const Waiting& waiting) { return !waiting.last; });
-        }
-        lastRan_ = lastRan_ || next.last;
-        more = !waiting_.empty();
+        failed_ = failed_ || failed;
+        lastRan_ = lastRan_ || last;
     }
     changed_.notify_all();
-    // An announcement that came while this step ran found it running and did nothing.
-    if (more)
-        Announce();
-    return next.last;
+    return last;
 }
 
 void MainThreadHandOver::RunUntilLast()
@@ -94,17 +84,16 @@ void MainThreadHandOver::RunUntilLast()
         std::unique_lock lock(mutex_);
         if (lastRan_ || closed_)
             return;
-        changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
+        changed_.wait(lock, [this] { return pending_ || closed_; });
     }
 }
 
 void MainThreadHandOver::Close()
 {
-    std::deque<Waiting> dropped;
     {
         const std::scoped_lock lock(mutex_);
         closed_ = true;
-        dropped.swap(waiting_);
+        pending_ = nullptr;
     }
     changed_.notify_all();
 }

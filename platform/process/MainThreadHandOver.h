@@ -2,15 +2,12 @@
 // How a worker thread has the main thread (the application's thread) carry out every step that touches
 // what the main thread owns: the worker hands a step over and the main thread runs it, either from its event
 // loop (each step is announced there) or while it waits for the worker. Steps run one at a time and in
-// the order they were handed over. A few steps may wait their turn, so that the main thread finds the
-// next one ready when it has run one; the worker waits while that many wait.
+// the order they were handed over; the worker hands a step over only once the one before has run.
 //
-// A step that throws fails the hand-over: the error is kept (the first one), the steps waiting and later
-// ones are refused, and only the worker's last step (its termination notice) still runs.
+// A step that throws fails the hand-over: the error is kept (the first one), later steps are refused,
+// and only the worker's last step (its termination notice) still runs.
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -20,9 +17,6 @@ class MainThreadHandOver : public std::enable_shared_from_this<MainThreadHandOve
 public:
     using Step = std::function<void()>;
 
-    // Steps that may wait their turn at once.
-    static constexpr std::size_t WaitingSteps = 8;
-
     // Receiver runs on the main thread, from its event loop, whenever a step has been handed over; it
     // is expected to call RunPending. No announcement reaches a hand-over that is gone. Without a Qt
     // application object steps run only while the main thread waits (RunUntilLast).
@@ -30,9 +24,9 @@ public:
 
     // ---- Worker thread
 
-    // Waits while WaitingSteps steps wait their turn, then hands this one over; with WaitForIt also waits
-    // until it has run (and so every step before it). False, handing nothing over, once a step has failed
-    // or the hand-over is closed: the worker then ends.
+    // Waits until the step handed over before has run, then hands this one over; with WaitForIt also
+    // waits until it has run. False, handing nothing over, once a step has failed or the hand-over is
+    // closed: the worker then ends.
     bool Pass(Step step, bool WaitForIt);
     // The worker's last step: handed over also after a failure (not once closed), never waited for.
     void PassLast(Step step);
@@ -41,32 +35,26 @@ public:
 
     // ---- Main thread
 
-    // Runs the step whose turn it is, if one waits and no step is running already; true once the last
-    // step has run.
+    // Runs the step handed over, if one waits and no step is running already; true once the last step
+    // has run.
     bool RunPending();
     // Runs the steps as they come until the last one has run. Throws std::logic_error when called from
     // inside a step, which would wait for itself.
     void RunUntilLast();
-    // Drops the steps waiting and every later one; the worker's waits return at once.
+    // Drops the step waiting and every later one; the worker's waits return at once.
     void Close();
     // The error of the step that failed the hand-over, or null.
     std::exception_ptr Error() const { return error_; }
 
 private:
-    struct Waiting {
-        Step step;
-        bool last = false;
-    };
-
-    bool HasRoom() const { return waiting_.size() < WaitingSteps; }
+    bool IsIdle() const { return !pending_ && !running_; }
     void Announce();
 
     const std::function<void()> receiver_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Waiting> waiting_;
-    std::uint64_t handedOver_ = 0;
-    std::uint64_t ran_ = 0;
+    Step pending_;
+    bool pendingIsLast_ = false;
     bool running_ = false;
     bool failed_ = false;
     bool lastRan_ = false;
