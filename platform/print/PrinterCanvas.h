@@ -25,7 +25,8 @@ public:
     void StretchDraw(const TRect& rect, const Recording& recording) override;
 
 protected:
-    const TextMetrics& Metrics() const override { return *metrics_; }
+    // During a job the page's own: it has measured a text just before drawing it.
+    const TextMetrics& Metrics() const override { return page_ ? MetricsOf(*page_) : *metrics_; }
     void DrawLine(TPoint from, TPoint to) override;
     void DrawOneLineText(TPoint at, std::string_view text, const TRect* clip) override;
 
