@@ -82,8 +82,11 @@ bool PainterCanvas::FillHidden(const QRect& rect, const QColor& colour) const
 {
     if (!lastFill_ || colour != lastFillColour_ || !lastFill_->contains(rect) || !painter_.worldTransform().isIdentity())
         return false;
-    // A pixel's margin: a fill on a page also strokes its edge with the thinnest line.
-    const QRect reach = rect.adjusted(-1, -1, 1, 1);
+    // Clear of all else by two pixels of a 72 dpi device: a page's fill also strokes its edge with the
+    // device's thinnest line and a device pixel blends all it covers, so on paper and on any screen of
+    // 72 dpi or more no pixel the fill would reach holds anything but its colour.
+    const int margin = (2 * PixelsPerInch() + 71) / 72;
+    const QRect reach = rect.adjusted(-margin, -margin, margin, margin);
     return std::none_of(drawnSince_.begin(), drawnSince_.end(), [&](const QRect& drawn) { return drawn.intersects(reach); });
 }
 
@@ -99,7 +102,7 @@ void PainterCanvas::NoteFill(const QRect& rect, const QColor& colour)
     }
     if (lastFill_ && colour != lastFillColour_) {
         if (drawnSince_.size() < kMaxDrawnSince) {
-            drawnSince_.push_back(rect.adjusted(-1, -1, 1, 1));
+            drawnSince_.push_back(rect);
             return;
         }
         ForgetFill();
@@ -124,11 +127,14 @@ void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour)
     // On a PDF page a fill saves and restores the graphics state around itself, and a change between
     // no pen and the text's pen closes and reopens it: a hairline of the fill's own colour around the
     // fill keeps one state and makes a fill one rectangle operator.
-    const QPen edge(colour, 0);
-    if (painter_.pen() != edge)
-        painter_.setPen(edge);
-    if (painter_.brush().style() != Qt::SolidPattern || painter_.brush().color() != colour)
-        painter_.setBrush(colour);
+    if (fillPen_.color() != colour || fillPen_.style() == Qt::NoPen) {
+        fillPen_ = QPen(colour, 0);
+        fillBrush_ = QBrush(colour);
+    }
+    if (painter_.pen() != fillPen_)
+        painter_.setPen(fillPen_);
+    if (painter_.brush() != fillBrush_)
+        painter_.setBrush(fillBrush_);
     painter_.drawRect(QRectF(rect));
 }
 
@@ -295,9 +301,11 @@ void PainterCanvas::DrawTextLine(int x, int y, const QString& text, int width)
     const QFont& font = metrics_.QtFont(Font);
     if (painter_.font() != font)
         painter_.setFont(font);
-    const QPen textPen(ToQColor(Font.Color), 0);
-    if (painter_.pen() != textPen)
-        painter_.setPen(textPen);
+    const QColor colour = ToQColor(Font.Color);
+    if (textPen_.color() != colour || textPen_.style() == Qt::NoPen)
+        textPen_ = QPen(colour, 0);
+    if (painter_.pen() != textPen_)
+        painter_.setPen(textPen_);
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
     ForgetFill(); // a glyph may reach outside the text's box
 }

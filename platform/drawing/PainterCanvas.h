@@ -4,7 +4,9 @@
 #include "Canvas.h"
 #include "QtTextMetrics.h"
 
+#include <QBrush>
 #include <QColor>
+#include <QPen>
 #include <QRect>
 
 #include <optional>
@@ -21,7 +23,7 @@ public:
 
     // The painter's device begins a new page that only this canvas draws on until the next call (a
     // printer's page). From then on a fill that would lay its colour only on that same colour, inside
-    // the last fill and clear of all drawn since, is left out: the page looks the same, its
+    // the last fill and well clear of all drawn since, is left out: the page looks the same, its
     // description is shorter and each left-out fill saves two state changes.
     void StartPage();
 
@@ -57,9 +59,13 @@ private:
 
     QPainter& painter_;
     QtTextMetrics metrics_;
+    // The last pens and brush set, kept to be set again without being built and compared anew.
+    QPen fillPen_{Qt::NoPen};
+    QBrush fillBrush_;
+    QPen textPen_{Qt::NoPen};
 
     bool ownPage_ = false;
     std::optional<QRect> lastFill_; // all of it in lastFillColour_, unclipped, in device pixels
     QColor lastFillColour_;
-    std::vector<QRect> drawnSince_; // other colours over it since, widened by a pixel on each side
+    std::vector<QRect> drawnSince_; // other colours over it since
 };

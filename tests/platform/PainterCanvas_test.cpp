@@ -312,6 +312,7 @@ TEST(PainterCanvas, OnItsOwnPageLeavesOutOnlyFillsThatCannotShow)
         {"text background inside the cell", true, [](PainterCanvas& c) { c.TextOut(10, 10, "1"); }, 2},
         {"the same where the canvas does not own the page", false, [](PainterCanvas& c) { c.TextOut(10, 10, "1"); }, 3},
         {"a fill over the rule", true, [](PainterCanvas& c) { c.FillRect({10, 30, 50, 40}); }, 3},
+        {"a fill just short of the rule", true, [](PainterCanvas& c) { c.FillRect({10, 10, 50, 37}); }, 3},
         {"a fill beside the cell", true, [](PainterCanvas& c) { c.FillRect({10, 10, 101, 20}); }, 3},
         {"a fill of another colour", true,
          [](PainterCanvas& c) {
