@@ -47,7 +47,6 @@ private:
     void FillSolid(const QRect& rect, const QColor& colour);
     // A one-pixel line without its end point, one device pixel wide whatever the scale.
     void DrawThinLine(const QColor& colour, TPoint from, TPoint to);
-    // One line of text at its top-left corner on the brush colour; returns its width.
     // One line of text at its top-left corner on the brush colour, width its measured width.
     void DrawTextLine(int x, int y, const QString& text, int width);
 
