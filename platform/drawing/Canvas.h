@@ -91,6 +91,8 @@ public:
 
 protected:
     virtual const TextMetrics& Metrics() const = 0;
+    // Another canvas's measurer, for a canvas that draws through it.
+    static const TextMetrics& MetricsOf(const Canvas& canvas) { return canvas.Metrics(); }
     virtual void DrawLine(TPoint from, TPoint to) = 0;
     // text is already one line (OneLineText); clip is null when unclipped.
     virtual void DrawOneLineText(TPoint at, std::string_view text, const TRect* clip) = 0;

@@ -66,8 +66,59 @@ PainterCanvas::PainterCanvas(QPainter& painter, int pixelsPerInch)
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
+void PainterCanvas::StartPage()
+{
+    ownPage_ = true;
+    ForgetFill();
+}
+
+void PainterCanvas::ForgetFill()
+{
+    lastFill_.reset();
+    drawnSince_.clear();
+}
+
+bool PainterCanvas::FillHidden(const QRect& rect, const QColor& colour) const
+{
+    if (!lastFill_ || colour != lastFillColour_ || !lastFill_->contains(rect) || !painter_.worldTransform().isIdentity())
+        return false;
+    // Clear of all else by two pixels of a 72 dpi device: a page's fill also strokes its edge with the
+    // device's thinnest line and a device pixel blends all it covers, so on paper and on any screen of
+    // 72 dpi or more no pixel the fill would reach holds anything but its colour.
+    const int margin = (2 * PixelsPerInch() + 71) / 72;
+    const QRect reach = rect.adjusted(-margin, -margin, margin, margin);
+    return std::none_of(drawnSince_.begin(), drawnSince_.end(), [&](const QRect& drawn) { return drawn.intersects(reach); });
+}
+
+void PainterCanvas::NoteFill(const QRect& rect, const QColor& colour)
+{
+    // Enough for a cell's rules between its fill and its text; more is not worth searching.
+    constexpr std::size_t kMaxDrawnSince = 8;
+    if (!ownPage_)
+        return;
+    if (!painter_.worldTransform().isIdentity()) {
+        ForgetFill();
+        return;
+    }
+    if (lastFill_ && colour != lastFillColour_) {
+        if (drawnSince_.size() < kMaxDrawnSince) {
+            drawnSince_.push_back(rect);
+            return;
+        }
+        ForgetFill();
+    }
+    if (!painter_.hasClipping() && colour.alpha() == 255) {
+        lastFill_ = rect;
+        lastFillColour_ = colour;
+        drawnSince_.clear();
+    }
+}
+
 void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour)
 {
+    if (FillHidden(rect, colour))
+        return;
+    NoteFill(rect, colour);
     const QPaintEngine* engine = painter_.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Pdf) {
         painter_.fillRect(rect, colour);
@@ -76,11 +127,14 @@ void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour)
     // On a PDF page a fill saves and restores the graphics state around itself, and a change between
     // no pen and the text's pen closes and reopens it: a hairline of the fill's own colour around the
     // fill keeps one state and makes a fill one rectangle operator.
-    const QPen edge(colour, 0);
-    if (painter_.pen() != edge)
-        painter_.setPen(edge);
-    if (painter_.brush().style() != Qt::SolidPattern || painter_.brush().color() != colour)
-        painter_.setBrush(colour);
+    if (fillPen_.color() != colour || fillPen_.style() == Qt::NoPen) {
+        fillPen_ = QPen(colour, 0);
+        fillBrush_ = QBrush(colour);
+    }
+    if (painter_.pen() != fillPen_)
+        painter_.setPen(fillPen_);
+    if (painter_.brush() != fillBrush_)
+        painter_.setBrush(fillBrush_);
     painter_.drawRect(QRectF(rect));
 }
 
@@ -118,6 +172,7 @@ void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to)
             FillSolid(QRect(a.x(), dy > 0 ? a.y() : b.y() + 1, 1, std::abs(dy)), colour);
         return;
     }
+    ForgetFill();
     painter_.save();
     painter_.resetTransform();
     if (dy == 0) {
@@ -142,6 +197,7 @@ void PainterCanvas::DrawLine(TPoint from, TPoint to)
         DrawThinLine(ToQColor(Pen.Color), from, to);
         return;
     }
+    ForgetFill();
     UsePen(ToQColor(Pen.Color), Pen.Width);
     painter_.drawLine(from.X, from.Y, to.X, to.Y);
 }
@@ -185,6 +241,7 @@ void PainterCanvas::DrawFocusRect(const TRect& rect)
 {
     if (rect.IsEmpty())
         return;
+    ForgetFill();
     painter_.save();
     painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     // Every other pixel of the border, each once, so that a second call restores the pixels.
@@ -232,35 +289,39 @@ void PainterCanvas::Arc(const TRect& box, TPoint start, TPoint end)
     double span = angle(end) - from;
     if (span <= 0)
         span += 360;
+    ForgetFill();
     UsePen(ToQColor(Pen.Color), Pen.Width);
     painter_.drawArc(ellipse, static_cast<int>(std::lround(from * 16)), static_cast<int>(std::lround(span * 16)));
 }
 
-int PainterCanvas::DrawTextLine(int x, int y, const QString& text)
+void PainterCanvas::DrawTextLine(int x, int y, const QString& text, int width)
 {
     const QFontMetrics& metrics = metrics_.QtMetrics(Font);
-    const int width = metrics.horizontalAdvance(text);
     FillSolid(QRect(x, y, width, metrics.height()), ToQColor(Brush.Color));
     const QFont& font = metrics_.QtFont(Font);
     if (painter_.font() != font)
         painter_.setFont(font);
-    const QPen textPen(ToQColor(Font.Color), 0);
-    if (painter_.pen() != textPen)
-        painter_.setPen(textPen);
+    const QColor colour = ToQColor(Font.Color);
+    if (textPen_.color() != colour || textPen_.style() == Qt::NoPen)
+        textPen_ = QPen(colour, 0);
+    if (painter_.pen() != textPen_)
+        painter_.setPen(textPen_);
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
-    return width;
+    ForgetFill(); // a glyph may reach outside the text's box
 }
 
 void PainterCanvas::DrawOneLineText(TPoint at, std::string_view text, const TRect* clip)
 {
+    // Measured through the metrics: placing the text has usually measured it just now.
+    const int width = metrics_.TextWidth(Font, text);
     // Every primitive sets the pen and font it needs, so only a clip has to be undone afterwards.
     if (!clip) {
-        DrawTextLine(at.X, at.Y, ToQString(text));
+        DrawTextLine(at.X, at.Y, ToQString(text), width);
         return;
     }
     painter_.save();
     painter_.setClipRect(ToQRect(*clip), Qt::IntersectClip);
-    DrawTextLine(at.X, at.Y, ToQString(text));
+    DrawTextLine(at.X, at.Y, ToQString(text), width);
     painter_.restore();
 }
 
@@ -284,7 +345,7 @@ void PainterCanvas::DrawText(const TRect& rect, std::string_view text, TextAlign
             x += (rect.Width() - width) / 2;
         else if (align == TextAlign::Right)
             x = rect.Right - width;
-        DrawTextLine(x, y, shown.text);
+        DrawTextLine(x, y, shown.text, width);
         if (shown.underlined >= 0) {
             const int left = x + metrics.horizontalAdvance(shown.text.left(shown.underlined));
             const int right = left + metrics.horizontalAdvance(shown.text.mid(shown.underlined, 1));
@@ -300,6 +361,7 @@ void PainterCanvas::StretchDraw(const TRect& rect, const Picture& picture)
 {
     if (rect.IsEmpty() || picture.IsEmpty() || picture.Image().isNull())
         return;
+    ForgetFill();
     painter_.drawImage(ToQRect(rect), picture.Image());
 }
 
@@ -320,7 +382,9 @@ void PainterCanvas::StretchDraw(const TRect& rect, const Recording& recording)
     painter_.translate(rect.Left, rect.Top);
     painter_.scale(static_cast<double>(rect.Width()) / recording.Width(), static_cast<double>(rect.Height()) / recording.Height());
 
+    ForgetFill();
     recording.Replay(*this);
+    ForgetFill();
 
     painter_.restore();
     metrics_ = metrics;

@@ -4,10 +4,15 @@
 #include "Canvas.h"
 #include "QtTextMetrics.h"
 
+#include <QBrush>
 #include <QColor>
+#include <QPen>
+#include <QRect>
+
+#include <optional>
+#include <vector>
 
 class QPainter;
-class QRect;
 class QString;
 
 class PainterCanvas : public Canvas {
@@ -15,6 +20,12 @@ public:
     // Paints through painter, which must outlive the canvas; fonts come out at pixelsPerInch
     // (0: the painter's device's vertical resolution).
     explicit PainterCanvas(QPainter& painter, int pixelsPerInch = 0);
+
+    // The painter's device begins a new page that only this canvas draws on until the next call (a
+    // printer's page). From then on a fill that would lay its colour only on that same colour, inside
+    // the last fill and well clear of all drawn since, is left out: the page looks the same, its
+    // description is shorter and each left-out fill saves two state changes.
+    void StartPage();
 
     void FillRect(const TRect& rect) override;
     void Rectangle(const TRect& rect) override;
@@ -36,9 +47,24 @@ private:
     void FillSolid(const QRect& rect, const QColor& colour);
     // A one-pixel line without its end point, one device pixel wide whatever the scale.
     void DrawThinLine(const QColor& colour, TPoint from, TPoint to);
-    // One line of text at its top-left corner on the brush colour; returns its width.
-    int DrawTextLine(int x, int y, const QString& text);
+    // One line of text at its top-left corner on the brush colour, width its measured width.
+    void DrawTextLine(int x, int y, const QString& text, int width);
+
+    // Whether a fill of the colour over rect would change nothing, and what a drawn fill leaves.
+    bool FillHidden(const QRect& rect, const QColor& colour) const;
+    void NoteFill(const QRect& rect, const QColor& colour);
+    // After a drawing whose extent is not known: no fill is left out until the next one is drawn.
+    void ForgetFill();
 
     QPainter& painter_;
     QtTextMetrics metrics_;
+    // The last pens and brush set, kept to be set again without being built and compared anew.
+    QPen fillPen_{Qt::NoPen};
+    QBrush fillBrush_;
+    QPen textPen_{Qt::NoPen};
+
+    bool ownPage_ = false;
+    std::optional<QRect> lastFill_; // all of it in lastFillColour_, unclipped, in device pixels
+    QColor lastFillColour_;
+    std::vector<QRect> drawnSince_; // other colours over it since
 };

@@ -14,11 +14,11 @@ bool SameFace(const TFont& a, const TFont& b)
 
 } // namespace
 
-const QtTextMetrics::Prepared& QtTextMetrics::Prepare(const TFont& font) const
+QtTextMetrics::Prepared& QtTextMetrics::Prepare(const TFont& font) const
 {
     if (!prepared_ || !SameFace(prepared_->font, font)) {
         QFont qtFont = ToQFont(font, pixelsPerInch_);
-        prepared_.emplace(Prepared{font, qtFont, QFontMetrics(qtFont)});
+        prepared_.emplace(Prepared{font, qtFont, QFontMetrics(qtFont), {}, -1});
     }
     return *prepared_;
 }
@@ -35,7 +35,13 @@ const QFontMetrics& QtTextMetrics::QtMetrics(const TFont& font) const
 
 int QtTextMetrics::TextWidth(const TFont& font, std::string_view text) const
 {
-    return QtMetrics(font).horizontalAdvance(ToQString(OneLineText(text)));
+    Prepared& prepared = Prepare(font);
+    std::string visible = OneLineText(text);
+    if (prepared.measuredWidth < 0 || prepared.measured != visible) {
+        prepared.measuredWidth = prepared.metrics.horizontalAdvance(ToQString(visible));
+        prepared.measured = std::move(visible);
+    }
+    return prepared.measuredWidth;
 }
 
 int QtTextMetrics::TextHeight(const TFont& font, std::string_view) const

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 
 #include <optional>
+#include <string>
 
 class QtTextMetrics : public TextMetrics {
 public:
@@ -26,8 +27,11 @@ private:
         TFont font;
         QFont qtFont;
         QFontMetrics metrics;
+        // The last text measured in this font: a text is measured to place it and again to draw it.
+        std::string measured;
+        int measuredWidth = -1;
     };
-    const Prepared& Prepare(const TFont& font) const;
+    Prepared& Prepare(const TFont& font) const;
 
     int pixelsPerInch_;
     mutable std::optional<Prepared> prepared_;

@@ -109,6 +109,7 @@ void PdfPrinter::BeginDoc()
         throw EPrinter("Cannot begin the print job in " + Utf8ToCp949(temporary_.parent_path().string()));
     }
     page_ = std::make_unique<PainterCanvas>(painter_, pixelsPerInch_);
+    page_->StartPage();
     canvas_.DrawOn(page_.get());
     printing_ = true;
 }
@@ -119,6 +120,7 @@ void PdfPrinter::NewPage()
         throw EPrinter("Printing not in progress");
     if (!writer_->newPage())
         throw EPrinter("Cannot start a new page");
+    page_->StartPage();
 }
 
 void PdfPrinter::CloseJob()

@@ -25,7 +25,8 @@ public:
     void StretchDraw(const TRect& rect, const Recording& recording) override;
 
 protected:
-    const TextMetrics& Metrics() const override { return *metrics_; }
+    // During a job the page's: a text measured to place it is found measured when the page draws it.
+    const TextMetrics& Metrics() const override { return page_ ? MetricsOf(*page_) : *metrics_; }
     void DrawLine(TPoint from, TPoint to) override;
     void DrawOneLineText(TPoint at, std::string_view text, const TRect* clip) override;
 

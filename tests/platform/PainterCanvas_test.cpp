@@ -11,6 +11,7 @@
 #include "TestPictures.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -252,6 +253,102 @@ TEST(PainterCanvas, PlaysARecordingScaledIntoARectangle)
     EXPECT_EQ(At(image, 210, 50), kWhite);
     EXPECT_EQ(At(image, 111, 61), QColor(0, 0, 255)); // text background at the scaled place
     EXPECT_EQ(At(image, 150, 108), kBlack);
+}
+
+// A device that counts the fills painted on it.
+class CountingDevice : public QPaintDevice {
+public:
+    int Fills() const { return engine_.fills; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawRects(const QRectF*, int count) override { fills += count; }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem&) override {}
+        Type type() const override { return User; }
+        int fills = 0;
+    };
+    mutable Engine engine_;
+};
+
+TEST(PainterCanvas, OnItsOwnPageLeavesOutOnlyFillsThatCannotShow)
+{
+    // Each case: a white cell from (0,0) to (100,40) with a rule on its bottom row, then what follows.
+    struct Case {
+        const char* what;
+        bool ownPage;
+        std::function<void(PainterCanvas&)> then;
+        int fills;
+    };
+    const Case cases[] = {
+        {"text background inside the cell", true, [](PainterCanvas& c) { c.TextOut(10, 10, "1"); }, 2},
+        {"the same where the canvas does not own the page", false, [](PainterCanvas& c) { c.TextOut(10, 10, "1"); }, 3},
+        {"a fill over the rule", true, [](PainterCanvas& c) { c.FillRect({10, 30, 50, 40}); }, 3},
+        {"a fill just short of the rule", true, [](PainterCanvas& c) { c.FillRect({10, 10, 50, 37}); }, 3},
+        {"a fill beside the cell", true, [](PainterCanvas& c) { c.FillRect({10, 10, 101, 20}); }, 3},
+        {"a fill of another colour", true,
+         [](PainterCanvas& c) {
+             c.Brush.Color = clSilver;
+             c.FillRect({10, 10, 50, 20});
+         },
+         3},
+        {"a second text over the first", true,
+         [](PainterCanvas& c) {
+             c.TextOut(10, 10, "1");
+             c.TextOut(10, 10, "2");
+         },
+         3},
+        {"a fill on the next page", true,
+         [](PainterCanvas& c) {
+             c.StartPage();
+             c.FillRect({10, 10, 50, 20});
+         },
+         3},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        CountingDevice device;
+        {
+            QPainter painter(&device);
+            PainterCanvas canvas(painter, 96);
+            if (test.ownPage)
+                canvas.StartPage();
+            canvas.Font = GulimChe();
+            canvas.FillRect({0, 0, 100, 40});
+            canvas.MoveTo(0, 39);
+            canvas.LineTo(100, 39);
+            test.then(canvas);
+        }
+        EXPECT_EQ(device.Fills(), test.fills);
+    }
 }
 
 } // namespace

@@ -173,6 +173,7 @@ TEST_F(PdfPrinterTest, CanvasMeasuresOutsideAJobAtThePrintersResolution)
     ::Canvas& canvas = printer.Canvas();
     canvas.Font.Size = 12;
     const int height = canvas.TextHeight("Y");
+    const int width = canvas.TextWidth("Page 1");
     EXPECT_GT(height, 12 * 600 / 72 * 9 / 10); // points at 600 per inch, not at the screen's 96
     canvas.TextOut(0, 0, "nowhere");
     EXPECT_TRUE(Files().empty());
@@ -180,6 +181,7 @@ TEST_F(PdfPrinterTest, CanvasMeasuresOutsideAJobAtThePrintersResolution)
     printer.BeginDoc();
     EXPECT_EQ(&printer.Canvas(), &canvas);
     EXPECT_EQ(canvas.TextHeight("Y"), height);
+    EXPECT_EQ(canvas.TextWidth("Page 1"), width);
     printer.Abort();
 }
 

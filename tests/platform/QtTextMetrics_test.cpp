@@ -27,6 +27,9 @@ TEST(QtTextMetrics, MeasuresWithTheMappedFixedPitchFace)
     EXPECT_EQ(screen.TextWidth(font, "\xB0\xA1"), 2 * letter); // double-byte, double width
     EXPECT_EQ(screen.TextWidth(font, "WXZ"), 3 * letter);
     EXPECT_EQ(screen.TextWidth(font, "A\rB"), 2 * letter);     // #13 in a header: one line
+    // The same text again in another size, and back.
+    EXPECT_GT(screen.TextWidth(GulimChe(18), "A\rB"), 3 * letter);
+    EXPECT_EQ(screen.TextWidth(font, "AB"), 2 * letter);
     EXPECT_GE(screen.TextHeight(font, "Yy"), 12);
     EXPECT_EQ(screen.TextHeight(font, "Y"), screen.TextHeight(font, ""));
 }

@@ -41,8 +41,13 @@ public:
                                            QMarginsF(0, 0, 0, 0)));
         painter_.emplace(writer_.get());
         canvas_ = std::make_unique<PainterCanvas>(*painter_, kResolution);
+        canvas_->StartPage();
     }
-    void NewPage() override { writer_->newPage(); }
+    void NewPage() override
+    {
+        writer_->newPage();
+        canvas_->StartPage();
+    }
     void EndDoc() override
     {
         canvas_.reset();
