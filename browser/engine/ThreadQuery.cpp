@@ -13,10 +13,19 @@ constexpr int FirstRowStep = 10000;
 constexpr int NextRowStep = 1000;
 // The grid is repainted once during the fetch, after this record, so that the first rows show early.
 constexpr int FirstRepaintRecord = 50;
-// Records travel to the main thread in batches; the first batch ends with the record of the repaint.
-constexpr int BatchRecords = 512;
+// Records travel to the main thread in batches, large enough that handing one over costs little beside
+// taking it in, and bounded in bytes too, so that a result of large pictures does not pile up. The first
+// batch ends with the record of the repaint.
+constexpr std::size_t BatchRecords = 4096;
+constexpr std::size_t BatchBytes = 8 * 1024 * 1024;
 
-bool EndsBatch(int recordsRead) { return recordsRead == FirstRepaintRecord || recordsRead % BatchRecords == 0; }
+std::size_t RecordBytes(const std::vector<FieldValue>& record)
+{
+    std::size_t bytes = 0;
+    for (const FieldValue& value : record)
+        bytes += value.Text.size() + value.Picture.size();
+    return bytes;
+}
 
 } // namespace
 
@@ -108,6 +117,7 @@ void TThreadQuery::FillGrid(Record first)
     // so records are made and freed on the worker alone.
     std::vector<Record> batch;
     std::size_t filled = 0;
+    std::size_t filledBytes = 0;
     Record current = std::move(first);
     int read = 0;
     bool more = true;
@@ -117,6 +127,7 @@ void TThreadQuery::FillGrid(Record first)
         if (filled == batch.size())
             batch.emplace_back();
         std::swap(batch[filled++], current); // current gets the room of a record taken in before
+        filledBytes += RecordBytes(batch[filled - 1]);
         ++read;
         // A stop (Esc, Quit, closing the window) ends the fetch at the record read: an endless result
         // must not keep the window from closing.
@@ -129,7 +140,7 @@ void TThreadQuery::FillGrid(Record first)
             readError = std::current_exception();
             more = false;
         }
-        if (!more || EndsBatch(read)) {
+        if (!more || read == FirstRepaintRecord || filled == BatchRecords || filledBytes >= BatchBytes) {
             batch.resize(filled);
             const auto takeIn = [this, records = std::move(batch)]() mutable {
                 TakeIn(records);
@@ -142,6 +153,7 @@ void TThreadQuery::FillGrid(Record first)
             batch = std::move(spareBatch_);
             spareBatch_.clear();
             filled = 0;
+            filledBytes = 0;
         }
     }
 
