@@ -165,12 +165,11 @@ char* WriteNumberField(char* out, const DecimalDigits& value, std::string_view m
     };
     bool hasTrail = false;
     for (std::size_t i = point; i-- > first + 1;) {
-        switch (KindOf(mask[i])) {
-        case PlaceKind::Trail: hasTrail = true; break;
-        case PlaceKind::Digit: fillPlace(mask[i], true); break;
-        case PlaceKind::Nine: fillPlace(mask[i], i == secondPlace); break;
-        case PlaceKind::Mark: fillPlace(mask[i], false); break;
-        }
+        const PlaceKind kind = KindOf(mask[i]);
+        if (kind == PlaceKind::Trail)
+            hasTrail = true;
+        else
+            fillPlace(mask[i], kind == PlaceKind::Digit || (kind == PlaceKind::Nine && i == secondPlace));
     }
     if (firstPlace != '.')
         fillPlace(firstPlace, firstPlace == '#' || firstPlace == '9');
