@@ -1,5 +1,6 @@
 // Loading a large data file into the browse grid, with masks, a computed column and two total levels:
 // lines a second on one core, and peak memory against the file's size.
+#include "BenchSupport.h"
 #include "FixedTextMetrics.h"
 #include "ZuStringGrid.h"
 
@@ -7,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -82,15 +82,6 @@ void WriteDataFile(const std::filesystem::path& file)
     }
     if (!out.flush())
         throw std::runtime_error("cannot write the data file");
-}
-
-// Keeps the measurement on the core the program starts on.
-void StayOnOneCore()
-{
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    CPU_SET(static_cast<unsigned>(::sched_getcpu()), &cpus);
-    ::sched_setaffinity(0, sizeof cpus, &cpus);
 }
 
 double PeakMemoryBytes()

@@ -1,18 +1,18 @@
 // Writing a grid of 100,000 rows by 10 columns (numbers and Hangul texts) to .xlsx: the loader's writer
 // through the automation objects against bare libxlsxwriter in constant-memory mode writing the same
 // cells with the same formats. Memory: the growth of the peak while writing, for two row counts.
+#include "BenchSupport.h"
 #include "FixedTextMetrics.h"
 #include "LoaderGrid.h"
 #include "XLib.h"
 #include "XlsxSink.h"
 #include "ZuXLLib.h"
 #include "Codec.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-#include <sched.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,30 +34,6 @@ const char* const Companies[] = {
 const char* const Contacts[] = {"\xC8\xAB\xB1\xE6\xB5\xBF", "\xB1\xE8\xC3\xB6\xBC\xF6", "\xC0\xCC\xBF\xB5\xC8\xF1"};
 const char* const Masks[kColumns] = {"########", "####################", "##########", "9#,###,###", "9#,###.##",
                                      "####/##/##", "####################", "9#,###,###", "####", "9####"};
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string name = (std::filesystem::temp_directory_path() / "sheet_write_XXXXXX").string();
-        if (!::mkdtemp(name.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        path_ = name;
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void StayOnOneCore()
-{
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    CPU_SET(static_cast<unsigned>(::sched_getcpu()), &cpus);
-    ::sched_setaffinity(0, sizeof cpus, &cpus);
-}
 
 // The peak resident size is set back to the present one, so that the next reading shows what came since.
 void ResetPeakMemory()
@@ -83,9 +59,17 @@ std::string Grouped(long long value)
     return digits;
 }
 
-void FillGrid(LoaderGrid& loaded, int rows)
+// The loader's grid as a sales export fills it: a header row and rows - 1 rows of ten columns.
+struct SalesGrid {
+    explicit SalesGrid(int rows);
+    FixedTextMetrics metrics;
+    LoaderGrid loaded;
+};
+
+SalesGrid::SalesGrid(int rows)
 {
     TStringGrid& grid = loaded.StringGrid1;
+    grid.SetTextMetrics(&metrics);
     loaded.Titles = {"MONTHLY SALES", "[ YEAR : 2003 ]", ""};
     loaded.Masks.assign(std::begin(Masks), std::end(Masks));
     grid.SetRowCount(rows);
@@ -119,11 +103,9 @@ void LoaderWriter(benchmark::State& state)
 {
     StayOnOneCore();
     const int rows = static_cast<int>(state.range(0));
-    const TempFolder folder;
-    const FixedTextMetrics metrics;
-    LoaderGrid loaded;
-    loaded.StringGrid1.SetTextMetrics(&metrics);
-    FillGrid(loaded, rows);
+    const TempFolder folder("sheet_write");
+    SalesGrid sales(rows);
+    LoaderGrid& loaded = sales.loaded;
     double growth = 0;
     for (auto _ : state) {
         const double before = MemoryKilobytes("VmRSS:");
@@ -143,11 +125,9 @@ void BareLibxlsxwriter(benchmark::State& state)
 {
     StayOnOneCore();
     const int rows = static_cast<int>(state.range(0));
-    const TempFolder folder;
-    const FixedTextMetrics metrics;
-    LoaderGrid loaded;
-    loaded.StringGrid1.SetTextMetrics(&metrics);
-    FillGrid(loaded, rows);
+    const TempFolder folder("sheet_write");
+    SalesGrid sales(rows);
+    LoaderGrid& loaded = sales.loaded;
     const TStringGrid& grid = loaded.StringGrid1;
     struct Cell {
         bool number;

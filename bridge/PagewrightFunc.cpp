@@ -4,6 +4,7 @@
 #include "PagewrightFunc.h"
 
 #include "Codec.h"
+#include "FileWriting.h"
 #include "GridFileWriter.h"
 #include "Pagewright.h"
 #include "Process.h"
@@ -54,20 +55,8 @@ std::string WrittenGridFile(const LedgerlensForm* form, const char* const* title
 // Writes all of Bytes to the open file Fd and closes it; a short write is an error.
 void WriteAndClose(int fd, const std::string& bytes, const fs::path& file)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : ENOSPC;
-            ::close(fd);
-            Fail("Cannot write the grid file", file, error);
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    if (::close(fd) != 0)
-        Fail("Cannot write the grid file", file, errno);
+    if (const int error = WriteAndCloseFile(fd, bytes); error != 0)
+        Fail("Cannot write the grid file", file, error);
 }
 
 // The system's temporary folder; one that is not there is an error that names it.
@@ -141,10 +130,8 @@ void PreviewGrid(const LedgerlensForm* form, const char* const* titles, int titl
     // file the grouping view left behind.
     const PrivateFolder folder;
     const fs::path file = folder.Path() / ReportFileName;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        Fail("Cannot write the grid file", file, errno);
-    WriteAndClose(fd, text, file);
+    if (const int error = CreateNewFile(file, text, 0600); error != 0)
+        Fail("Cannot write the grid file", file, error);
     preview(Utf8ToCp949(file.string()).c_str(), images.empty() ? nullptr : images.data(),
             static_cast<int>(images.size()) - 1);
 }

@@ -3,13 +3,11 @@
 #include "Codec.h"
 #include "FileDeletion.h"
 #include "FileError.h"
+#include "FileWriting.h"
 #include "TextFile.h"
 #include "ZuFileLib.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <string_view>
@@ -51,24 +49,8 @@ void CreateGroupFile(const fs::path& shown, const fs::path& groupFile)
 {
     const std::string bytes = CopiedBytes(shown);
     // Exclusive: a window of another program that made the file meanwhile keeps its report.
-    const int fd = ::open(groupFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        ThrowCreateError(groupFile, errno);
-    std::string_view rest = bytes;
-    int error = 0;
-    while (!rest.empty() && error == 0) {
-        const ssize_t written = ::write(fd, rest.data(), rest.size());
-        if (written >= 0)
-            rest.remove_prefix(static_cast<std::size_t>(written));
-        else if (errno != EINTR)
-            error = errno;
-    }
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(groupFile.c_str());
+    if (const int error = CreateNewFile(groupFile, bytes, 0644); error != 0)
         ThrowCreateError(groupFile, error);
-    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "FileError.h"
+#include "FileWriting.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -50,20 +51,6 @@ bool EndsLine(int fd, off_t size)
     return tail[1] == '\r' || (tail[0] == '\r' && tail[1] == '\n');
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 void AppendLinesToFile(std::span<const std::string> Lines, const std::filesystem::path& FileName)
@@ -94,8 +81,7 @@ void AppendLinesToFile(std::span<const std::string> Lines, const std::filesystem
         block += line;
         block += kLineEnd;
     }
-    if (!WriteAll(fd, block)) {
-        const int error = errno;
+    if (const int error = WriteAllBytes(fd, block); error != 0) {
         // Never half a block: another reader of the file would take its tail for a report.
         while (::ftruncate(fd, before) != 0 && errno == EINTR) {
         }

@@ -2,11 +2,10 @@
 
 #include "Codec.h"
 #include "FileError.h"
+#include "FileWriting.h"
 #include "Process.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -86,13 +85,11 @@ fs::path ReserveWorkbookFile(const fs::path& folder, std::string_view title)
     const std::string stem = WorkbookFileStem(title);
     for (int number = 1; number <= kMaxNumber; ++number) {
         const fs::path file = folder / (stem + (number == 1 ? "" : "-" + std::to_string(number)) + ".xlsx");
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
+        const int error = CreateNewFile(file, {}, 0666);
+        if (error == 0)
             return file;
-        }
-        if (errno != EEXIST)
-            throw FileError("cannot make the workbook file " + file.string() + ": " + std::strerror(errno));
+        if (error != EEXIST)
+            throw FileError("cannot make the workbook file " + file.string() + ": " + std::strerror(error));
     }
     throw FileError("every name for the workbook " + stem + " is taken in " + folder.string());
 }

@@ -5,7 +5,6 @@
 #include "LedgerlensP.h"
 
 #include "Application.h"
-#include "MessageService.h"
 
 #include <memory>
 #include <string>
@@ -22,13 +21,8 @@ template <class Configure>
 void BrowseCall(Configure&& configure) noexcept
 {
     RunGuarded([&] {
-        if (!EnsureApplication())
+        if (!ReadyForWindowCall("Ledgerlens: ZuBrowse01 and ZuBrowse02"))
             return;
-        if (!OnApplicationThread()) {
-            Messages().ShowMessage("Ledgerlens: ZuBrowse01 and ZuBrowse02 must be called on the thread of the Qt "
-                                   "application; the call was refused.");
-            return;
-        }
         HostTitle = ApplicationTitle();
         // Freed on every way out, also when the script fails before the window shows.
         const auto form = std::make_unique<TZuBrowseForm>();

@@ -82,12 +82,6 @@ void MakeDecimalText(std::string& Text)
         Text.pop_back();
 }
 
-std::string DecimalText(std::string text)
-{
-    MakeDecimalText(text);
-    return text;
-}
-
 std::string ValueText(const QVariant& value, TFieldType type)
 {
     if (value.isNull())
@@ -107,7 +101,7 @@ std::string ValueText(const QVariant& value, TFieldType type)
     }
     std::string text = FromQString(value.toString());
     if (type == TFieldType::ftCurrency || type == TFieldType::ftBCD)
-        return DecimalText(std::move(text));
+        MakeDecimalText(text);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "PdfOutput.h"
 
 #include "Codec.h"
+#include "FileWriting.h"
 #include "Printer.h"
 
 #include <fcntl.h>
@@ -142,13 +143,11 @@ fs::path CreateExclusiveTemporary(const fs::path& folder)
     for (int tried = 0; tried < 1000; ++tried) {
         const fs::path candidate = folder / (prefix + std::to_string(counter++) + ".part");
         // 0666 less the user's umask: the finished file is an ordinary file of the user.
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) {
-            ::close(fd);
+        const int error = CreateNewFile(candidate, {}, 0666);
+        if (error == 0)
             return candidate;
-        }
-        if (errno != EEXIST)
-            throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(errno));
+        if (error != EEXIST)
+            throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(error));
     }
     throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(EEXIST));
 }

@@ -70,6 +70,17 @@ bool OnApplicationThread()
     return application && QThread::currentThread() == application->thread();
 }
 
+bool ReadyForWindowCall(std::string_view entryPoints)
+{
+    if (!EnsureApplication())
+        return false;
+    if (OnApplicationThread())
+        return true;
+    Messages().ShowMessage(std::string(entryPoints) +
+                           " must be called on the thread of the Qt application; the call was refused.");
+    return false;
+}
+
 bool BatchMode()
 {
     const char* value = std::getenv("LEDGERLENS_BATCH");

@@ -14,6 +14,11 @@ bool EnsureApplication();
 // True on the thread that runs the Qt application.
 bool OnApplicationThread();
 
+// Whether a library's entry point that shows a window may go on: the application is there (made when
+// the host has none) and the caller is on its thread. Otherwise false; a call from another thread is
+// refused with a message naming EntryPoints.
+bool ReadyForWindowCall(std::string_view entryPoints);
+
 // LEDGERLENS_BATCH=1: messages go to stderr, no modal message boxes.
 bool BatchMode();
 

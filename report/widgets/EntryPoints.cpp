@@ -4,7 +4,6 @@
 #include "PagewrightP.h"
 
 #include "Application.h"
-#include "MessageService.h"
 
 #include <memory>
 #include <string>
@@ -16,13 +15,8 @@ template <class Configure>
 void ReportCall(const char* FileName, Configure&& configure) noexcept
 {
     RunGuarded([&] {
-        if (!EnsureApplication())
+        if (!ReadyForWindowCall("Pagewright: ZuReportN1 and ZuReportN2"))
             return;
-        if (!OnApplicationThread()) {
-            Messages().ShowMessage("Pagewright: ZuReportN1 and ZuReportN2 must be called on the thread of the Qt "
-                                   "application; the call was refused.");
-            return;
-        }
         // Freed on every way out; freeing deletes the file shown when it was read and shown.
         const auto form = std::make_unique<TReportForm>();
         TReportForm* const previous = ReportForm;

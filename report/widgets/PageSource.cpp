@@ -45,7 +45,7 @@ std::optional<Recording> TReportForm::RenderAnyPage(int PageNo, int Mode)
 std::optional<Recording> TReportForm::TakeLaidOutPage()
 {
     // A merge report without records records a blank page; the preview then shows none.
-    if (!Renderer || PageTotal() == 0)
+    if (!HasPages())
         return std::nullopt;
     return Renderer->TakePageMetafile();
 }

@@ -119,6 +119,9 @@ public:
 
     // True when a report was read and laid out: paging, zoom, view and print act only then.
     bool HasReport() const { return Renderer != nullptr; }
+    bool HasPages() const { return HasReport() && PageTotal() > 0; }
+    // A page is in the preview: the zoom buttons have something to work on.
+    bool ShowsPage() const { return HasPages() && !PreviewImage.isNull(); }
 
     // ---- Operations --------------------------------------------------------------------------------
     // Reads the grid file into the window and lays out its pages; a missing file leaves the window

@@ -135,7 +135,7 @@ void TReportForm::ShowOnePage(int PageNo)
 
 void TReportForm::EnLargeButtonClick()
 {
-    if (!HasReport() || PageTotal() == 0 || PreviewImage.isNull())
+    if (!ShowsPage())
         return;
     if (!CanEnlarge(ZoomedLength(PreviewImage.width(), Zoom), PreviewImage.width()))
         return;
@@ -145,7 +145,7 @@ void TReportForm::EnLargeButtonClick()
 
 void TReportForm::ShrinkButtonClick()
 {
-    if (!HasReport() || PageTotal() == 0 || PreviewImage.isNull())
+    if (!ShowsPage())
         return;
     if (!CanShrink(ZoomedLength(PreviewImage.width(), Zoom), PreviewImage.width()))
         return;
@@ -155,7 +155,7 @@ void TReportForm::ShrinkButtonClick()
 
 void TReportForm::GoodSizeButtobnClick()
 {
-    if (!HasReport() || PageTotal() == 0 || PreviewImage.isNull())
+    if (!ShowsPage())
         return;
     Zoom = 1.0;
     ShowZoomedPage();
@@ -183,13 +183,13 @@ void TReportForm::ShowViewAt(int pageIndex)
 
 void TReportForm::NextPageButtonClick()
 {
-    if (HasReport() && PageTotal() > 0)
+    if (HasPages())
         ShowViewAt(NextPageIndex(PageIndex, PageStep(), PageTotal()));
 }
 
 void TReportForm::PrevPageButtonClick()
 {
-    if (HasReport() && PageTotal() > 0)
+    if (HasPages())
         ShowViewAt(PrevPageIndex(PageIndex, PageStep(), PageTotal()));
 }
 

@@ -1,0 +1,41 @@
+#include "FileWriting.h"
+
+#include "TempFolder.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A new file gets its bytes and mode; a file or a link already in its place stays as it was.
+TEST(CreateNewFile, WritesOnlyAFileThatIsNotThereYet)
+{
+    const TempFolder folder("file_writing");
+    const fs::path made = folder / "made.grd";
+    ASSERT_EQ(CreateNewFile(made, "A^B\r\n", 0600), 0);
+    EXPECT_EQ(ReadFileBytes(made), "A^B\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    EXPECT_EQ(CreateNewFile(made, "other", 0600), EEXIST);
+    EXPECT_EQ(ReadFileBytes(made), "A^B\r\n");
+
+    const fs::path target = folder / "target.txt";
+    std::ofstream(target) << "kept";
+    fs::create_symlink(target, folder / "link.grd");
+    EXPECT_EQ(CreateNewFile(folder / "link.grd", "other", 0600), EEXIST);
+    EXPECT_EQ(ReadFileBytes(target), "kept");
+
+    EXPECT_EQ(CreateNewFile(folder / "missing" / "x.grd", "x", 0600), ENOENT);
+}
+
+} // namespace
