@@ -135,15 +135,14 @@ void TZuStringGrid::MoveRowDown(int Row)
     if (Row + 1 >= RowCount())
         return;
     MoveRow(Row, Row + 1);
-    auto upper = rowAttrs_.extract(Row);
-    auto lower = rowAttrs_.extract(Row + 1);
-    if (upper) {
-        upper.key() = Row + 1;
-        rowAttrs_.insert(std::move(upper));
-    }
-    if (lower) {
-        lower.key() = Row;
-        rowAttrs_.insert(std::move(lower));
+    // The two rows' attributes trade places; no other attribute lies between them.
+    const auto upper = RowAttrAt(Row);
+    if (upper != rowAttrs_.end() && upper->Row <= Row + 1) {
+        const auto lower = upper->Row == Row ? std::next(upper) : upper;
+        if (upper->Row == Row && lower != rowAttrs_.end() && lower->Row == Row + 1)
+            std::swap(upper->Text, lower->Text);
+        else
+            upper->Row = upper->Row == Row ? Row + 1 : Row;
     }
     if (static_cast<std::size_t>(Row) < Images.size()) {
         Images.resize(std::max<std::size_t>(Images.size(), Row + 2));

@@ -131,22 +131,34 @@ void TZuStringGrid::SetHeaderFont(const TFont& Font)
     HasHeaderFont = true;
 }
 
+std::vector<TZuStringGrid::RowAttr>::iterator TZuStringGrid::RowAttrAt(int Row)
+{
+    return std::ranges::lower_bound(rowAttrs_, Row, {}, &RowAttr::Row);
+}
+
 void TZuStringGrid::SetRowAttr(int Row, std::string_view Text)
 {
     if (Row < 0 || Row >= RowCount())
         throw EInvalidGridOperation("Grid index out of range");
+    // Rows arrive below every total row so far: most have no attribute to drop and none to look for.
+    if (Text.empty() && (rowAttrs_.empty() || rowAttrs_.back().Row < Row))
+        return;
+    const auto at = RowAttrAt(Row);
+    const bool found = at != rowAttrs_.end() && at->Row == Row;
     if (Text.empty()) {
-        // Rows arrive below every total row so far: most have no attribute to drop.
-        if (!rowAttrs_.empty() && rowAttrs_.rbegin()->first >= Row)
-            rowAttrs_.erase(Row);
-    } else
-        rowAttrs_[Row] = Text;
+        if (found)
+            rowAttrs_.erase(at);
+    } else if (found) {
+        at->Text = Text;
+    } else {
+        rowAttrs_.insert(at, {Row, std::string(Text)});
+    }
 }
 
 std::string TZuStringGrid::GetRowAttr(int Row) const
 {
-    const auto found = rowAttrs_.find(Row);
-    return found != rowAttrs_.end() ? std::string(TrimBlanks(found->second)) : std::string();
+    const auto at = std::ranges::lower_bound(rowAttrs_, Row, {}, &RowAttr::Row);
+    return at != rowAttrs_.end() && at->Row == Row ? std::string(TrimBlanks(at->Text)) : std::string();
 }
 
 std::vector<std::string> TZuStringGrid::RowTexts(int row) const

@@ -18,7 +18,6 @@
 
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -182,8 +181,14 @@ private:
     void MoveRowDown(int Row);
     void DropLevels();
 
-    // Only rows with an attribute (total rows) have an entry.
-    std::map<int, std::string> rowAttrs_;
+    // Only rows with an attribute (total rows) have an entry, in the order of their rows.
+    struct RowAttr {
+        int Row;
+        std::string Text;
+    };
+    std::vector<RowAttr> rowAttrs_;
+    // The first entry at or below Row.
+    std::vector<RowAttr>::iterator RowAttrAt(int Row);
     // Room the intake reuses from row to row: a row's texts, a computed column's expression.
     std::vector<std::string> rowCells_;
     mutable std::string expression_;

@@ -13,10 +13,15 @@ namespace {
 
 const char* const IndexOutOfRange = "Grid index out of range";
 
-// A row block is [width][cell count][end offset of each cell][texts]. Count and offsets take the
-// width's bytes (1, 2 or 4), the least that holds both the count and the row's text length, so that a
-// cell costs its text and usually one byte instead of a string object: a million rows of short cells fit.
+// A row block is [layout byte][cell count][end offset of each cell][texts]. Offsets take the width's bytes
+// (1, 2 or 4), the least that holds both the count and the row's text length, so that a cell costs its text
+// and usually one byte instead of a string object: a million rows of short cells fit. The layout byte
+// holds the width's code in its low bits and the cell count above them; only a row of more cells than
+// that room holds writes its count after it.
 using Offset = std::uint32_t;
+
+constexpr int WidthBits = 2;
+constexpr int CountInLayout = 0xFF >> WidthBits; // this value: the count follows the layout byte
 
 Offset ReadOffset(const char* at, int width)
 {
@@ -47,70 +52,66 @@ void WriteOffset(char* at, int width, Offset value)
     }
 }
 
-int WidthOf(const char* block) { return static_cast<unsigned char>(*block); }
+int WidthCode(int width) { return width == 1 ? 0 : width == 2 ? 1 : 2; }
 
-int CellCountOf(const char* block) { return block ? static_cast<int>(ReadOffset(block + 1, WidthOf(block))) : 0; }
+// A block's parts as read from its layout byte.
+struct BlockLayout {
+    int width = 1;
+    int count = 0;
+    const char* ends = nullptr;
+
+    explicit BlockLayout(const char* block)
+    {
+        if (!block)
+            return;
+        const auto layout = static_cast<unsigned char>(*block);
+        width = 1 << (layout & ((1 << WidthBits) - 1));
+        count = layout >> WidthBits;
+        ends = block + 1;
+        if (count == CountInLayout) {
+            count = static_cast<int>(ReadOffset(ends, width));
+            ends += width;
+        }
+    }
+    Offset End(int col) const { return ReadOffset(ends + static_cast<std::size_t>(col) * width, width); }
+    const char* Texts() const { return ends + static_cast<std::size_t>(count) * width; }
+};
+
+int CellCountOf(const char* block) { return BlockLayout(block).count; }
 
 std::string_view CellOf(const char* block, int col)
 {
-    const int count = CellCountOf(block);
-    if (col < 0 || col >= count)
+    const BlockLayout layout(block);
+    if (col < 0 || col >= layout.count)
         return {};
-    const int width = WidthOf(block);
-    const char* ends = block + 1 + width;
-    const Offset start = col == 0 ? 0 : ReadOffset(ends + (col - 1) * width, width);
-    const Offset end = ReadOffset(ends + col * width, width);
-    const char* texts = ends + static_cast<std::size_t>(count) * width;
-    return {texts + start, end - start};
+    const Offset start = col == 0 ? 0 : layout.End(col - 1);
+    return {layout.Texts() + start, layout.End(col) - start};
 }
 
-std::size_t HeaderSize(int width, std::size_t count) { return 1 + width * (1 + count); }
+std::size_t HeaderSize(int width, std::size_t count)
+{
+    return 1 + (count >= CountInLayout ? width : 0) + width * count;
+}
 
 std::size_t BlockSize(const char* block)
 {
-    const int width = WidthOf(block);
-    const Offset count = ReadOffset(block + 1, width);
-    const Offset textBytes = count == 0 ? 0 : ReadOffset(block + 1 + count * width, width);
-    return HeaderSize(width, count) + textBytes;
+    const BlockLayout layout(block);
+    const Offset textBytes = layout.count == 0 ? 0 : layout.End(layout.count - 1);
+    return static_cast<std::size_t>(layout.Texts() - block) + textBytes;
 }
 
-// Builds a row block of count cells from cellAt(i) in storage from allocate(bytes); a row without
-// text needs no block.
-template <typename CellAt, typename Allocate>
-char* BuildRow(int count, CellAt cellAt, Allocate allocate)
-{
-    std::size_t textBytes = 0;
-    for (int i = 0; i < count; ++i)
-        textBytes += cellAt(i).size();
-    if (textBytes == 0)
-        return nullptr;
-    if (textBytes > std::numeric_limits<Offset>::max())
-        throw std::length_error("grid row too long");
-    const std::size_t largest = std::max<std::size_t>(textBytes, count);
-    const int width = largest <= 0xFF ? 1 : largest <= 0xFFFF ? 2 : 4;
-    const std::size_t header = HeaderSize(width, count);
-    char* block = allocate(header + textBytes);
-    block[0] = static_cast<char>(width);
-    WriteOffset(block + 1, width, static_cast<Offset>(count));
-    char* ends = block + 1 + width;
-    char* texts = block + header;
-    Offset end = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::string_view text = cellAt(i);
-        if (!text.empty()) // an empty view may have no data at all
-            std::memcpy(texts + end, text.data(), text.size());
-        end += static_cast<Offset>(text.size());
-        WriteOffset(ends + i * width, width, end);
-    }
-    return block;
-}
-
-// Slabs are large enough to hold thousands of ordinary rows; a larger block gets a slab of its own.
-// A grid that has filled a few slabs is a long one: its later slabs are huge pages, which the system
-// fills in at one fault instead of five hundred.
+// Slabs are large enough to hold thousands of ordinary rows; a block larger than a huge page gets a slab
+// of its own. A grid that has filled a few slabs is a long one: its later slabs are huge pages, which the
+// system fills in at one fault instead of five hundred.
 constexpr std::size_t SlabBytes = 256 * 1024;
 constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
 constexpr std::size_t SmallSlabsBeforeHuge = 8;
+
+// A block reference is its slab's number above the offset's bits: every slab that holds more than one
+// block is at most a huge page long, and a block with a slab of its own starts it.
+constexpr int OffsetBits = 21;
+static_assert(std::size_t{1} << OffsetBits == HugePageBytes);
+constexpr std::size_t MaxSlabs = std::size_t{1} << (32 - OffsetBits);
 
 // Room for row blocks; huge-page sized room is aligned to huge pages and offered to the system as such.
 char* AllocateSlabRoom(std::size_t bytes)
@@ -132,36 +133,90 @@ constexpr std::size_t CompactionFloor = 1024 * 1024;
 
 } // namespace
 
-TStringGrid::TStringGrid() : rows_(5), colWidths_(colCount_, defaultColWidth_) {}
+void TStringGrid::BlockStore::SlabDeleter::operator()(char* room) const { std::free(room); }
+
+TStringGrid::BlockStore::Placed TStringGrid::BlockStore::Allocate(std::size_t bytes)
+{
+    const bool ownSlab = bytes > HugePageBytes;
+    if (ownSlab || bytes > left) {
+        if (slabs.size() >= MaxSlabs)
+            throw std::bad_alloc();
+        const std::size_t slabBytes = ownSlab ? bytes
+            : slabs.size() < SmallSlabsBeforeHuge && bytes <= SlabBytes ? SlabBytes
+                                                                         : HugePageBytes;
+        slabs.emplace_back(AllocateSlabRoom(slabBytes));
+        const auto number = static_cast<BlockRef>(slabs.size() - 1);
+        if (ownSlab)
+            return {slabs.back().get(), number << OffsetBits};
+        current = number;
+        free = slabs.back().get();
+        left = slabBytes;
+    }
+    // A block takes at least three bytes, so none starts at a huge page's last byte, where the empty
+    // row's reference would point.
+    const auto offset = static_cast<BlockRef>(free - slabs[current].get());
+    const Placed placed{free, current << OffsetBits | offset};
+    free += bytes;
+    left -= bytes;
+    return placed;
+}
+
+const char* TStringGrid::BlockStore::At(BlockRef ref) const
+{
+    if (ref == NoBlock)
+        return nullptr;
+    return slabs[ref >> OffsetBits].get() + (ref & ((BlockRef{1} << OffsetBits) - 1));
+}
+
+TStringGrid::TStringGrid() : rows_(5, NoBlock), colWidths_(colCount_, defaultColWidth_) {}
 
 TStringGrid::~TStringGrid() = default;
 
-void TStringGrid::SlabDeleter::operator()(char* room) const { std::free(room); }
-
-char* TStringGrid::AllocateRowBlock(std::size_t bytes)
+TStringGrid::BlockStore::Placed TStringGrid::AllocateRowBlock(std::size_t bytes)
 {
-    if (bytes > SlabBytes) {
-        slabs_.emplace_back(AllocateSlabRoom(bytes));
-        liveBytes_ += bytes;
-        return slabs_.back().get();
-    }
-    if (bytes > slabLeft_) {
-        const std::size_t slabBytes = slabs_.size() < SmallSlabsBeforeHuge ? SlabBytes : HugePageBytes;
-        slabs_.emplace_back(AllocateSlabRoom(slabBytes));
-        slabFree_ = slabs_.back().get();
-        slabLeft_ = slabBytes;
-    }
-    char* block = slabFree_;
-    slabFree_ += bytes;
-    slabLeft_ -= bytes;
+    const BlockStore::Placed placed = blocks_.Allocate(bytes);
     liveBytes_ += bytes;
-    return block;
+    return placed;
+}
+
+template <typename CellAt>
+TStringGrid::BlockRef TStringGrid::BuildRow(int count, CellAt cellAt)
+{
+    std::size_t textBytes = 0;
+    for (int i = 0; i < count; ++i)
+        textBytes += cellAt(i).size();
+    if (textBytes == 0)
+        return NoBlock; // a row without text needs no block
+    if (textBytes > std::numeric_limits<Offset>::max())
+        throw std::length_error("grid row too long");
+    const std::size_t largest = std::max<std::size_t>(textBytes, count);
+    const int width = largest <= 0xFF ? 1 : largest <= 0xFFFF ? 2 : 4;
+    const std::size_t header = HeaderSize(width, count);
+    const auto [block, ref] = AllocateRowBlock(header + textBytes);
+    char* ends = block + 1;
+    if (count < CountInLayout) {
+        block[0] = static_cast<char>(count << WidthBits | WidthCode(width));
+    } else {
+        block[0] = static_cast<char>(CountInLayout << WidthBits | WidthCode(width));
+        WriteOffset(ends, width, static_cast<Offset>(count));
+        ends += width;
+    }
+    char* texts = block + header;
+    Offset end = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string_view text = cellAt(i);
+        if (!text.empty()) // an empty view may have no data at all
+            std::memcpy(texts + end, text.data(), text.size());
+        end += static_cast<Offset>(text.size());
+        WriteOffset(ends + i * width, width, end);
+    }
+    return ref;
 }
 
 // The new block is complete before the old one is let go, so its texts may come from the old one.
-void TStringGrid::SetRowBlock(int row, char* block)
+void TStringGrid::SetRowBlock(int row, BlockRef block)
 {
-    if (const char* old = rows_[row]) {
+    if (const char* old = blocks_.At(rows_[row])) {
         const std::size_t size = BlockSize(old);
         liveBytes_ -= size;
         garbageBytes_ += size;
@@ -171,25 +226,26 @@ void TStringGrid::SetRowBlock(int row, char* block)
         CompactRowBlocks();
 }
 
-// Copies the live blocks into one new slab; nothing changes when that slab cannot be had.
+// Copies the live blocks into new slabs; nothing changes when the room cannot be had.
 void TStringGrid::CompactRowBlocks()
 {
-    Slab slab(AllocateSlabRoom(std::max<std::size_t>(liveBytes_, 1)));
-    char* next = slab.get();
-    for (char*& block : rows_) {
+    BlockStore compacted;
+    std::vector<BlockRef> moved(rows_.size(), NoBlock);
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        const char* block = blocks_.At(rows_[row]);
         if (!block)
             continue;
         const std::size_t size = BlockSize(block);
-        std::memcpy(next, block, size);
-        block = next;
-        next += size;
+        const BlockStore::Placed placed = compacted.Allocate(size);
+        std::memcpy(placed.at, block, size);
+        moved[row] = placed.ref;
     }
-    slabs_.clear();
-    slabs_.push_back(std::move(slab));
-    slabFree_ = nullptr;
-    slabLeft_ = 0;
+    blocks_ = std::move(compacted);
+    rows_ = std::move(moved);
     garbageBytes_ = 0;
 }
+
+const char* TStringGrid::RowBlock(int row) const { return blocks_.At(rows_[row]); }
 
 void TStringGrid::Changed()
 {
@@ -216,11 +272,10 @@ void TStringGrid::SetColCount(int count)
 // Cells of removed columns are dropped, so that columns added later start empty.
 void TStringGrid::CutCellsToColumns()
 {
-    const auto allocate = [this](std::size_t bytes) { return AllocateRowBlock(bytes); };
     for (int row = 0; row < RowCount(); ++row) {
-        const char* old = rows_[row];
+        const char* old = RowBlock(row);
         if (CellCountOf(old) > colCount_)
-            SetRowBlock(row, BuildRow(colCount_, [old](int i) { return CellOf(old, i); }, allocate));
+            SetRowBlock(row, BuildRow(colCount_, [old](int i) { return CellOf(old, i); }));
     }
 }
 
@@ -232,8 +287,8 @@ void TStringGrid::SetRowCount(int count)
     if (count <= fixedRows_)
         SetFixedRows(count - 1);
     for (int row = count; row < RowCount(); ++row)
-        SetRowBlock(row, nullptr);
-    rows_.resize(count);
+        SetRowBlock(row, NoBlock);
+    rows_.resize(count, NoBlock);
     if (!rowHeights_.empty())
         rowHeights_.resize(count, defaultRowHeight_);
     row_ = std::min(row_, count - 1);
@@ -278,27 +333,25 @@ std::string_view TStringGrid::Cells(int col, int row) const
 {
     if (row < 0 || row >= RowCount() || col >= colCount_)
         return {};
-    return CellOf(rows_[row], col);
+    return CellOf(RowBlock(row), col);
 }
 
 void TStringGrid::SetCells(int col, int row, std::string_view text)
 {
     CheckCell(col, row);
-    const char* old = rows_[row];
+    const char* old = RowBlock(row);
     const int count = std::max(CellCountOf(old), col + 1);
-    SetRowBlock(row, BuildRow(count, [&](int i) { return i == col ? text : CellOf(old, i); },
-                              [this](std::size_t bytes) { return AllocateRowBlock(bytes); }));
+    SetRowBlock(row, BuildRow(count, [&](int i) { return i == col ? text : CellOf(old, i); }));
     Changed();
 }
 
 void TStringGrid::WriteRow(int row, std::span<const std::string> texts)
 {
     CheckCell(0, row);
-    const char* old = rows_[row];
+    const char* old = RowBlock(row);
     const int given = static_cast<int>(std::min<std::size_t>(texts.size(), colCount_));
     const int count = std::max(CellCountOf(old), given);
-    SetRowBlock(row, BuildRow(count, [&](int i) { return i < given ? std::string_view(texts[i]) : CellOf(old, i); },
-                              [this](std::size_t bytes) { return AllocateRowBlock(bytes); }));
+    SetRowBlock(row, BuildRow(count, [&](int i) { return i < given ? std::string_view(texts[i]) : CellOf(old, i); }));
     Changed();
 }
 

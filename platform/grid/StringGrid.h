@@ -8,6 +8,7 @@
 #include "Rect.h"
 #include "TextMetrics.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -147,8 +148,35 @@ private:
     void Changed();
     void CheckCell(int col, int row) const;
     void CutCellsToColumns();
-    char* AllocateRowBlock(std::size_t bytes);
-    void SetRowBlock(int row, char* block);
+
+    // A row block's reference: its slab's number and its offset there, in half a pointer's room.
+    using BlockRef = std::uint32_t;
+    static constexpr BlockRef NoBlock = 0xFFFFFFFF; // an empty row
+
+    // Row blocks laid out in slabs.
+    struct BlockStore {
+        struct SlabDeleter {
+            void operator()(char* room) const;
+        };
+        using Slab = std::unique_ptr<char, SlabDeleter>;
+        struct Placed {
+            char* at;
+            BlockRef ref;
+        };
+        std::vector<Slab> slabs;
+        BlockRef current = 0; // the slab blocks are laid out in
+        char* free = nullptr;
+        std::size_t left = 0;
+
+        Placed Allocate(std::size_t bytes);
+        const char* At(BlockRef ref) const;
+    };
+    BlockStore::Placed AllocateRowBlock(std::size_t bytes);
+    // A new block of count cells, cell i being cellAt(i); NoBlock when they are all empty.
+    template <typename CellAt>
+    BlockRef BuildRow(int count, CellAt cellAt);
+    const char* RowBlock(int row) const;
+    void SetRowBlock(int row, BlockRef block);
     void CompactRowBlocks();
 
     // The defaults come first: the size lists are built from them.
@@ -157,17 +185,10 @@ private:
     int colCount_ = 5;
     int fixedCols_ = 1;
     int fixedRows_ = 1;
-    // One block per row: its cell count, the end offset of each cell, then the texts; null = empty row.
-    // The blocks are laid out in slabs; a replaced block stays behind as garbage until the slabs are
-    // compacted, once there is more garbage than live text.
-    std::vector<char*> rows_;
-    struct SlabDeleter {
-        void operator()(char* room) const;
-    };
-    using Slab = std::unique_ptr<char, SlabDeleter>;
-    std::vector<Slab> slabs_;
-    char* slabFree_ = nullptr;
-    std::size_t slabLeft_ = 0;
+    // One block per row: its layout, the end offset of each cell, then the texts. A replaced block stays
+    // behind as garbage until the slabs are compacted, once there is more garbage than live text.
+    std::vector<BlockRef> rows_;
+    BlockStore blocks_;
     std::size_t liveBytes_ = 0;
     std::size_t garbageBytes_ = 0;
     std::vector<int> colWidths_;

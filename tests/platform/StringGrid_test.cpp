@@ -178,25 +178,48 @@ TEST(StringGridCells, KeepEveryByteAndMayBeFedFromTheirOwnRow)
     EXPECT_EQ(grid.Cells(1, 3), "");
 }
 
+// Rows far larger than a slab, and far more of them than fit one, are rewritten until the slabs are
+// compacted again and again.
 TEST(StringGridCells, SurviveManyRewritesAndShrinking)
 {
-    TStringGrid grid;
-    grid.SetRowCount(100);
-    for (int row = 0; row < 100; ++row)
-        grid.SetCells(row % 5, row, "row " + std::to_string(row));
-    const std::string big(300 * 1024, 'x'); // larger than a slab
-    for (int i = 0; i < 40; ++i) {
-        grid.SetCells(4, 7, big + std::to_string(i));
-        grid.SetCells(0, 8, std::to_string(i));
+    for (const std::size_t bigBytes : {std::size_t{300} * 1024, std::size_t{3} * 1024 * 1024}) {
+        TStringGrid grid;
+        grid.SetRowCount(20000);
+        for (int row = 0; row < 20000; ++row)
+            grid.SetCells(row % 5, row, "row " + std::to_string(row) + std::string(row % 300, '.'));
+        const std::string big(bigBytes, 'x');
+        for (int i = 0; i < 40; ++i) {
+            grid.SetCells(4, 7, big + std::to_string(i));
+            grid.SetCells(0, 8, std::to_string(i));
+        }
+        EXPECT_EQ(grid.Cells(4, 7), big + "39");
+        grid.SetRowCount(50);
+        grid.SetColCount(4);
+        for (int row = 9; row < 50; ++row)
+            EXPECT_EQ(grid.Cells(row % 5, row), row % 5 < 4 ? "row " + std::to_string(row) + std::string(row, '.') : "")
+                << row;
+        EXPECT_EQ(grid.Cells(0, 8), "39");
+        EXPECT_EQ(grid.Cells(4, 7), "");
+        grid.SetColCount(5);
+        EXPECT_EQ(grid.Cells(4, 7), "");
     }
-    grid.SetRowCount(50);
-    grid.SetColCount(4);
-    for (int row = 0; row < 50; ++row)
-        EXPECT_EQ(grid.Cells(row % 5, row), row % 5 < 4 ? "row " + std::to_string(row) : "") << row;
-    EXPECT_EQ(grid.Cells(0, 8), "39");
-    EXPECT_EQ(grid.Cells(4, 7), "");
-    grid.SetColCount(5);
-    EXPECT_EQ(grid.Cells(4, 7), "");
+}
+
+// A row of more cells than a row's layout byte counts keeps its count beside it.
+TEST(StringGridCells, RowsOfManyCellsKeepEveryCell)
+{
+    TStringGrid grid;
+    grid.SetColCount(300);
+    std::vector<std::string> texts;
+    for (int col = 0; col < 300; ++col)
+        texts.push_back(col % 7 == 0 ? "" : std::to_string(col));
+    for (const int cells : {62, 63, 64, 300}) {
+        grid.WriteRow(1, std::span(texts).first(cells));
+        for (int col = 0; col < 300; ++col)
+            EXPECT_EQ(grid.Cells(col, 1), col < cells ? texts[col] : "") << cells << " cells, column " << col;
+        grid.SetRowCount(1);
+        grid.SetRowCount(2);
+    }
 }
 
 TEST(StringGridSizes, DefaultsResetEverySizeAndIndexesAreChecked)
