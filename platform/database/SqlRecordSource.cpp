@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "DatabaseError.h"
 #include "FieldKinds.h"
+#include "PostgresqlClient.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,7 +16,6 @@
 
 #include <QSqlDriver>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -212,11 +212,14 @@ void CheckSingleStatementPostgresql(const QSqlDatabase& database, const std::str
     // Qt names the handle's type after the struct behind libpq's typedef.
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         QueryRefused("the server connection cannot be reached");
+    const PostgresqlClient* client = LoadedPostgresqlClient();
+    if (client == nullptr)
+        QueryRefused("the server's client library cannot be reached");
     PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
-    PGresult* result = PQprepare(connection, "", sql.c_str(), 0, nullptr);
-    const bool prepared = result != nullptr && PQresultStatus(result) == PGRES_COMMAND_OK;
-    const std::string message = prepared ? std::string() : Utf8ToCp949(PQresultErrorMessage(result));
-    PQclear(result);
+    PGresult* result = client->Prepare(connection, "", sql.c_str(), 0, nullptr);
+    const bool prepared = result != nullptr && client->ResultStatus(result) == PGRES_COMMAND_OK;
+    const std::string message = prepared ? std::string() : Utf8ToCp949(client->ResultErrorMessage(result));
+    client->Clear(result);
     if (!prepared)
         QueryRefused(message);
 }
@@ -277,12 +280,15 @@ SqlRecordSource::SqlRecordSource(const DatabaseConnection& connection, std::stri
         const QVariant handle = query_.result()->handle();
         if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGresult*") != 0 && qstrcmp(handle.typeName(), "pg_result*") != 0))
             return;
+        // Without the client library every value goes through Qt.
+        const PostgresqlClient* client = LoadedPostgresqlClient();
         const PGresult* result = *static_cast<PGresult* const*>(handle.constData());
-        if (result == nullptr || PQnfields(result) != static_cast<int>(fields_.size()))
+        if (client == nullptr || result == nullptr || client->FieldCount(result) != static_cast<int>(fields_.size()))
             return;
+        client_ = client;
         resultHandle_ = handle.metaType();
-        for (int i = 0; i < PQnfields(result); ++i)
-            readings_.push_back(PostgresqlReading(static_cast<int>(PQftype(result, i))));
+        for (int i = 0; i < client->FieldCount(result); ++i)
+            readings_.push_back(PostgresqlReading(static_cast<int>(client->FieldType(result, i))));
     }
 }
 
@@ -417,12 +423,13 @@ void SqlRecordSource::ReadPostgresqlRecord(std::vector<FieldValue>& Record) cons
             ReadThroughQt(i, value);
             continue;
         }
-        if (PQgetisnull(result, row, column)) {
+        if (client_->IsNull(result, row, column)) {
             value.Text.clear();
             value.Picture.clear();
             continue;
         }
-        const std::string_view text(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)));
+        const std::string_view text(client_->Value(result, row, column),
+                                    static_cast<std::size_t>(client_->Length(result, row, column)));
         if (reading != Reading::Bytes)
             value.Picture.clear();
         switch (reading) {
@@ -452,14 +459,14 @@ void SqlRecordSource::ReadPostgresqlRecord(std::vector<FieldValue>& Record) cons
             break;
         case Reading::Bytes: {
             std::size_t size = 0;
-            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.data()), &size);
+            unsigned char* bytes = client_->UnescapeBytea(reinterpret_cast<const unsigned char*>(text.data()), &size);
             if (bytes == nullptr) {
                 ReadThroughQt(i, value);
                 break;
             }
             value.Text.clear();
             value.Picture.assign(reinterpret_cast<const char*>(bytes), size);
-            PQfreemem(bytes);
+            client_->FreeMemory(bytes);
             break;
         }
         case Reading::ThroughQt: break;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 struct sqlite3_stmt;
+struct PostgresqlClient;
 
 class SqlRecordSource : public RecordSource {
 public:
@@ -39,7 +40,8 @@ private:
     bool firstRead_ = false;
     bool finished_ = false;
     std::string fetchError_;
-    // PostgreSQL: the type of the driver's result handle and each field's reading.
+    // PostgreSQL: the client library, the type of the driver's result handle and each field's reading.
+    const PostgresqlClient* client_ = nullptr;
     QMetaType resultHandle_;
     std::vector<Reading> readings_;
 };
