@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -40,8 +41,13 @@ std::optional<PostgresqlClient> Resolve()
 
 } // namespace
 
+// A library not found yet is looked for again: a connection opened later loads it.
 const PostgresqlClient* LoadedPostgresqlClient()
 {
-    static const std::optional<PostgresqlClient> client = Resolve();
+    static std::mutex mutex;
+    static std::optional<PostgresqlClient> client;
+    const std::lock_guard lock(mutex);
+    if (!client)
+        client = Resolve();
     return client ? &*client : nullptr;
 }

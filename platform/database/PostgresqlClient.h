@@ -18,7 +18,6 @@ struct PostgresqlClient {
     decltype(&PQfreemem) FreeMemory;
 };
 
-// The client library's functions, looked up once; null when the library is not in the process (no
-// server connection was opened) or lacks one of them. Ask only once a server connection is open: the
-// first answer is kept.
+// The client library's functions, looked up once found; null while the library is not in the process
+// (no server connection was opened) or when it lacks one of them.
 const PostgresqlClient* LoadedPostgresqlClient();
