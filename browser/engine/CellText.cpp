@@ -26,6 +26,9 @@ std::string_view TrimBlanks(std::string_view text)
 
 std::string_view StripMaskAffixes(std::string_view text, std::string_view mask)
 {
+    // Most masks are all core: they strip nothing but blanks, and every summed cell comes here.
+    if (!mask.empty() && IsPlaceholder(mask.front()) && IsPlaceholder(mask.back()))
+        return TrimRightBlanks(text);
     const auto first = std::ranges::find_if(mask, IsPlaceholder);
     if (first == mask.end())
         return text;

@@ -81,6 +81,19 @@ int CellCountOf(const char* block) { return BlockLayout(block).count; }
 
 std::string_view CellOf(const char* block, int col)
 {
+    if (!block || col < 0)
+        return {};
+    // The usual row, of one-byte offsets and a count in the layout byte, is read without the general
+    // layout: cells are read for every total and every drawn cell.
+    const auto layoutByte = static_cast<unsigned char>(*block);
+    const int count = layoutByte >> WidthBits;
+    if ((layoutByte & ((1 << WidthBits) - 1)) == 0 && count != CountInLayout) {
+        if (col >= count)
+            return {};
+        const auto* ends = reinterpret_cast<const unsigned char*>(block + 1);
+        const unsigned start = col == 0 ? 0 : ends[col - 1];
+        return {block + 1 + count + start, ends[col] - start};
+    }
     const BlockLayout layout(block);
     if (col < 0 || col >= layout.count)
         return {};
