@@ -79,26 +79,31 @@ struct BlockLayout {
 
 int CellCountOf(const char* block) { return BlockLayout(block).count; }
 
-std::string_view CellOf(const char* block, int col)
+// A cell of a row of wide offsets or many cells.
+std::string_view CellOfAnyLayout(const char* block, int col)
 {
-    if (!block || col < 0)
-        return {};
-    // The usual row, of one-byte offsets and a count in the layout byte, is read without the general
-    // layout: cells are read for every total and every drawn cell.
-    const auto layoutByte = static_cast<unsigned char>(*block);
-    const int count = layoutByte >> WidthBits;
-    if ((layoutByte & ((1 << WidthBits) - 1)) == 0 && count != CountInLayout) {
-        if (col >= count)
-            return {};
-        const auto* ends = reinterpret_cast<const unsigned char*>(block + 1);
-        const unsigned start = col == 0 ? 0 : ends[col - 1];
-        return {block + 1 + count + start, ends[col] - start};
-    }
     const BlockLayout layout(block);
-    if (col < 0 || col >= layout.count)
+    if (col >= layout.count)
         return {};
     const Offset start = col == 0 ? 0 : layout.End(col - 1);
     return {layout.Texts() + start, layout.End(col) - start};
+}
+
+// The usual row, of one-byte offsets and a count in the layout byte, is read without the general layout:
+// cells are read for every total and every drawn cell.
+inline std::string_view CellOf(const char* block, int col)
+{
+    if (!block || col < 0)
+        return {};
+    const auto layoutByte = static_cast<unsigned char>(*block);
+    const int count = layoutByte >> WidthBits;
+    if ((layoutByte & ((1 << WidthBits) - 1)) != 0 || count == CountInLayout)
+        return CellOfAnyLayout(block, col);
+    if (col >= count)
+        return {};
+    const auto* ends = reinterpret_cast<const unsigned char*>(block + 1);
+    const unsigned start = col == 0 ? 0 : ends[col - 1];
+    return {block + 1 + count + start, ends[col] - start};
 }
 
 std::size_t HeaderSize(int width, std::size_t count)
@@ -120,11 +125,6 @@ constexpr std::size_t SlabBytes = 256 * 1024;
 constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
 constexpr std::size_t SmallSlabsBeforeHuge = 8;
 
-// A block reference is its slab's number above the offset's bits: every slab that holds more than one
-// block is at most a huge page long, and a block with a slab of its own starts it.
-constexpr int OffsetBits = 21;
-static_assert(std::size_t{1} << OffsetBits == HugePageBytes);
-constexpr std::size_t MaxSlabs = std::size_t{1} << (32 - OffsetBits);
 
 // Room for row blocks; huge-page sized room is aligned to huge pages and offered to the system as such.
 char* AllocateSlabRoom(std::size_t bytes)
@@ -148,8 +148,12 @@ constexpr std::size_t CompactionFloor = 1024 * 1024;
 
 void TStringGrid::BlockStore::SlabDeleter::operator()(char* room) const { std::free(room); }
 
+// Every slab that holds more than one block is at most a huge page long, and a block with a slab of its
+// own starts it, so that an offset always fits its bits.
 TStringGrid::BlockStore::Placed TStringGrid::BlockStore::Allocate(std::size_t bytes)
 {
+    static_assert(std::size_t{1} << OffsetBits == HugePageBytes);
+    constexpr std::size_t MaxSlabs = std::size_t{1} << (32 - OffsetBits);
     const bool ownSlab = bytes > HugePageBytes;
     if (ownSlab || bytes > left) {
         if (slabs.size() >= MaxSlabs)
@@ -172,13 +176,6 @@ TStringGrid::BlockStore::Placed TStringGrid::BlockStore::Allocate(std::size_t by
     free += bytes;
     left -= bytes;
     return placed;
-}
-
-const char* TStringGrid::BlockStore::At(BlockRef ref) const
-{
-    if (ref == NoBlock)
-        return nullptr;
-    return slabs[ref >> OffsetBits].get() + (ref & ((BlockRef{1} << OffsetBits) - 1));
 }
 
 TStringGrid::TStringGrid() : rows_(5, NoBlock), colWidths_(colCount_, defaultColWidth_) {}
@@ -257,8 +254,6 @@ void TStringGrid::CompactRowBlocks()
     rows_ = std::move(moved);
     garbageBytes_ = 0;
 }
-
-const char* TStringGrid::RowBlock(int row) const { return blocks_.At(rows_[row]); }
 
 void TStringGrid::Changed()
 {

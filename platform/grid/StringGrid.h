@@ -149,9 +149,12 @@ private:
     void CheckCell(int col, int row) const;
     void CutCellsToColumns();
 
-    // A row block's reference: its slab's number and its offset there, in half a pointer's room.
+    // A row block's reference: its slab's number above OffsetBits bits of offset there, in half a
+    // pointer's room.
     using BlockRef = std::uint32_t;
+    static constexpr int OffsetBits = 21;
     static constexpr BlockRef NoBlock = 0xFFFFFFFF; // an empty row
+
 
     // Row blocks laid out in slabs.
     struct BlockStore {
@@ -169,13 +172,18 @@ private:
         std::size_t left = 0;
 
         Placed Allocate(std::size_t bytes);
-        const char* At(BlockRef ref) const;
+        const char* At(BlockRef ref) const
+        {
+            if (ref == NoBlock)
+                return nullptr;
+            return slabs[ref >> OffsetBits].get() + (ref & ((BlockRef{1} << OffsetBits) - 1));
+        }
     };
     BlockStore::Placed AllocateRowBlock(std::size_t bytes);
     // A new block of count cells, cell i being cellAt(i); NoBlock when they are all empty.
     template <typename CellAt>
     BlockRef BuildRow(int count, CellAt cellAt);
-    const char* RowBlock(int row) const;
+    const char* RowBlock(int row) const { return blocks_.At(rows_[row]); }
     void SetRowBlock(int row, BlockRef block);
     void CompactRowBlocks();
 
