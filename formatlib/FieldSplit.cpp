@@ -2,6 +2,8 @@
 
 #include "ZuLib.h"
 
+#include <algorithm>
+
 namespace {
 
 // Stores Field in the next slot; false once every slot is taken.
@@ -20,24 +22,37 @@ void EmptyEverySlot(std::span<std::string> parts)
         part.clear();
 }
 
-} // namespace
+void EmptyEverySlot(std::span<std::string_view> parts) { std::ranges::fill(parts, std::string_view()); }
 
-int SplitBySeparator(std::string_view s, std::string_view sep, std::span<std::string> parts)
+template <typename Part>
+int SplitInto(std::string_view s, std::string_view sep, std::span<Part> parts)
 {
     EmptyEverySlot(parts);
     if (sep.size() != 1)
         return 0;
-    // Each field is copied once, straight into its slot, which keeps its room from line to line.
     int stored = 0;
     std::size_t start = 0;
     while (static_cast<std::size_t>(stored) < parts.size()) {
         const std::size_t end = s.find(sep.front(), start);
-        parts[stored++].assign(s.substr(start, end == std::string_view::npos ? end : end - start));
+        parts[stored++] = s.substr(start, end == std::string_view::npos ? end : end - start);
         if (end == std::string_view::npos)
             break;
         start = end + 1;
     }
     return stored;
+}
+
+} // namespace
+
+// Each field is copied once, straight into its slot, which keeps its room from line to line.
+int SplitBySeparator(std::string_view s, std::string_view sep, std::span<std::string> parts)
+{
+    return SplitInto(s, sep, parts);
+}
+
+int SplitBySeparator(std::string_view s, std::string_view sep, std::span<std::string_view> parts)
+{
+    return SplitInto(s, sep, parts);
 }
 
 int SplitCommaQuoted(std::string_view s, std::span<std::string> parts)

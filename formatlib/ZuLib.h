@@ -123,6 +123,8 @@ std::string ReplaceAllText(std::string_view s, std::string_view oldText, std::st
 // Empties every slot, then stores the fields of S between one-character separators Sep; returns the
 // number stored (at most parts.size(); 0 when Sep is not exactly one character).
 int SplitBySeparator(std::string_view s, std::string_view sep, std::span<std::string> parts);
+// As above, each field viewed where it stands in S, which must outlive the views.
+int SplitBySeparator(std::string_view s, std::string_view sep, std::span<std::string_view> parts);
 
 // Empties every slot, then stores the comma-separated fields of S, quotes (' or ") grouping and
 // dropped; returns the number stored (at most parts.size()).

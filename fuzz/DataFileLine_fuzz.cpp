@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grid.AddTotalLevel(std::vector<int>{0}, 0, "Sub #");
     grid.AddTotalLevel(std::vector<int>{-1}, 0, "All #");
 
-    std::vector<std::string> fields(6);
+    std::vector<std::string_view> fields(6);
     try {
         grid.SetRowCount(100);
         int row = grid.FixedRows();

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         RunCommandScript(lines, window, scriptGrid, hostTitle);
         // A row through the set-up the script made: masks, formulas and totals at work.
-        const std::vector<std::string> values(grid.ColCount(), "12.5");
+        const std::vector<std::string_view> values(grid.ColCount(), "12.5");
         grid.SetRowCount(3);
         const int row = grid.AddTextRow(1, values, grid.ColCount() - 1);
         grid.SetRowCount(row + 1);

@@ -32,8 +32,9 @@ void TZuStringGrid::LoadFromTextFile(std::string_view FileName, std::string_view
 
     SetRowCount(FirstRowStep);
     int row = FixedRows();
-    // Only fields that reach a column are needed; they count the same as with every slot.
-    std::vector<std::string> fields(std::min(ColCount(), MaxLineFields));
+    // Only fields that reach a column are needed; they count the same as with every slot. They are
+    // viewed in the line, which stays until the next one is read.
+    std::vector<std::string_view> fields(std::min(ColCount(), MaxLineFields));
     // The header row stays: the row count never drops to the fixed rows alone.
     const auto cutToRows = [this](int usedRows) { SetRowCount(std::max(usedRows, FixedRows() + 1)); };
     std::size_t lineNumber = 0;

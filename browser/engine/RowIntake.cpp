@@ -69,7 +69,7 @@ std::string TZuStringGrid::IntakeColumnPlace() const
 
 // The intake fills a copy of the row, evaluates the computed columns on it and writes it once: a value
 // or formula that fails leaves the row as it was.
-int TZuStringGrid::AddTextRow(int Row, std::span<const std::string> Values, int LastCol)
+int TZuStringGrid::AddTextRow(int Row, std::span<const std::string_view> Values, int LastCol)
 {
     SetRowAttr(Row, {});
     IntakeCol = -1;

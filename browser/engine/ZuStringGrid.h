@@ -83,7 +83,7 @@ public:
     // picture with their cell; a memo raises the row to its wrapped lines.
     int AddFieldsRow(int Row, std::span<const FieldDescription> Fields, std::span<const FieldValue> Values);
     // As AddFieldsRow for texts: columns 0 .. LastCol from Values (-1 fills no cell).
-    int AddTextRow(int Row, std::span<const std::string> Values, int LastCol);
+    int AddTextRow(int Row, std::span<const std::string_view> Values, int LastCol);
     // Keeps the picture of the cell (Col, Row).
     void AddRowGraphic(int Row, int Col, Picture Image);
     // The picture of a cell, or null.

@@ -42,8 +42,10 @@ struct BrowseGrid {
     {
         grid.SetRowCount(grid.RowCount() + 10000);
         int row = grid.FixedRows();
-        for (const auto& values : rows)
-            row = grid.AddTextRow(row, values, static_cast<int>(values.size()) - 1);
+        for (const auto& values : rows) {
+            const std::vector<std::string_view> views(values.begin(), values.end());
+            row = grid.AddTextRow(row, views, static_cast<int>(views.size()) - 1);
+        }
         grid.SetRowCount(row);
         grid.WriteFinalTotals(grid.RowCount());
     }

@@ -13,7 +13,7 @@ struct TextRowCase {
     const char* name;
     std::vector<std::string> masks;
     std::vector<std::string> before; // row 1 before the intake
-    std::vector<std::string> values;
+    std::vector<std::string_view> values;
     int lastCol;
     std::vector<std::string> want;
 };
@@ -48,7 +48,7 @@ TEST(TextRows, AValueThatIsNoNumberLeavesTheRowAsItWas)
     BrowseGrid b({"####", "9#,###"});
     b.grid.WriteRow(1, std::vector<std::string>{"old", "1"});
     try {
-        b.grid.AddTextRow(1, std::vector<std::string>{"new", "2003-01-05"}, 1);
+        b.grid.AddTextRow(1, std::vector<std::string_view>{"new", "2003-01-05"}, 1);
         FAIL() << "no error";
     } catch (const NumberConversionError& e) {
         EXPECT_STREQ(e.what(), "'2003-01-05' is not a valid floating point value");
@@ -146,7 +146,7 @@ TEST(ComputedColumns, AreEvaluatedForEveryRowTakenIn)
 {
     BrowseGrid b({"9#,###", "USD 9#,###.##"});
     b.grid.SetColumnFormula(1, "%0*2");
-    b.grid.AddTextRow(1, std::vector<std::string>{"1234"}, 0);
+    b.grid.AddTextRow(1, std::vector<std::string_view>{"1234"}, 0);
     EXPECT_EQ(b.Row(1), (std::vector<std::string>{" 1,234", "USD  2,468.00"}));
 }
 
@@ -155,7 +155,7 @@ TEST(ComputedColumns, DivisionByZeroReachesTheCaller)
     BrowseGrid b({"####", "####", "####"});
     b.grid.SetColumnFormula(2, "%0/%1");
     try {
-        b.grid.AddTextRow(1, std::vector<std::string>{"5", "0"}, 1);
+        b.grid.AddTextRow(1, std::vector<std::string_view>{"5", "0"}, 1);
         FAIL() << "no error";
     } catch (const DivisionByZeroError& e) {
         EXPECT_STREQ(e.what(), "Floating point division by zero");
