@@ -1,8 +1,6 @@
 #include "CellText.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -10,28 +8,10 @@ bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 bool IsPlaceholder(char c) { return c == '#' || c == '9' || c == 'Z'; }
 
-// Whether all eight bytes of Word are blanks or control characters. A byte's low seven bits plus 0x5F
-// reach the high bit from '!' on, without a carry into the next byte; a byte of 0x80 or above has it.
-bool IsBlankWord(std::uint64_t word)
-{
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr std::uint64_t toHighBit = 0x5F5F5F5F5F5F5F5FULL;
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    return ((((word & low7) + toHighBit) | word) & highBits) == 0;
-}
-
 } // namespace
 
 std::string_view TrimRightBlanks(std::string_view text)
 {
-    // A text filled out to its mask's width ends in a run of blanks, taken eight at a time.
-    std::uint64_t word;
-    while (text.size() >= sizeof word) {
-        std::memcpy(&word, text.data() + text.size() - sizeof word, sizeof word);
-        if (!IsBlankWord(word))
-            break;
-        text.remove_suffix(sizeof word);
-    }
     while (!text.empty() && IsBlankByte(text.back()))
         text.remove_suffix(1);
     return text;

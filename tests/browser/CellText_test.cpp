@@ -6,7 +6,7 @@
 
 namespace {
 
-// Blanks and control characters go from the end, also in runs longer than a word; a double-byte
+// Blanks and control characters go from the end, however long their run; a double-byte
 // character's bytes, all above 0x80, and marks from '!' on stay.
 TEST(CellText, TrimRightBlanksDropsBlanksAndControlsOnly)
 {
