@@ -79,10 +79,11 @@ FixedPointText ToFixedPoint(const DecimalDigits& number)
             out = std::fill_n(out, std::max(number.pointPos - number.count, 0), '0');
         }
         text.integerLength = static_cast<int>(out - text.integer);
-        for (int i = 0; i < kFixedDecimals; ++i) {
-            const int at = number.pointPos + i;
-            text.fraction[i] = at >= 0 && at < number.count ? number.digits[at] : '0';
-        }
+        std::fill_n(text.fraction, kFixedDecimals, '0');
+        const int firstDecimal = std::max(number.pointPos, 0);
+        if (number.count > firstDecimal)
+            std::copy(number.digits + firstDecimal, number.digits + number.count,
+                      text.fraction + (firstDecimal - number.pointPos));
         return text;
     }
     const int keptDigits = number.pointPos + kFixedDecimals; // digits of value x 10^4
@@ -115,26 +116,34 @@ FixedPointText ToFixedPoint(const DecimalDigits& number)
     return text;
 }
 
-// Writes lead + field + trail of Mask for Value at Out, at most Mask's length + 1 characters; returns
-// their end. With firstIsDigitPlace the mask's first character counts as a '#' place (the caller's '9'
-// or 'Z' lead).
-char* WriteNumberField(char* out, const DecimalDigits& value, std::string_view mask, bool firstIsDigitPlace)
+// A numeric core's places, found from the mask once: the characters before the first place, the
+// integer places from right to left ('#' a digit place, any other character the mark shown beside
+// digits), the decimal places after the point, and the characters outside the core (the trail),
+// which follow the field.
+struct NumberFieldLayout {
+    bool hasPlaces = false; // false: the mask has no core character
+    std::size_t lead = 0;
+    std::string integerPlaces;
+    bool hasPoint = false;
+    int decimalPlaces = 0;
+    std::string trail;
+};
+
+// With firstIsDigitPlace the mask's first character counts as a '#' place (the caller's '9' or 'Z'
+// lead).
+NumberFieldLayout LayoutNumberField(std::string_view mask, bool firstIsDigitPlace)
 {
-    const FixedPointText number = ToFixedPoint(value);
+    NumberFieldLayout layout;
     std::size_t first = 0;
     if (!firstIsDigitPlace)
         while (first < mask.size() && !IsNumericCoreChar(mask[first]))
             ++first;
-    if (first == mask.size()) {
-        out = std::copy(mask.begin(), mask.end(), out);
-        *out++ = '0';
-        return out;
-    }
+    if (first == mask.size())
+        return layout;
+    layout.hasPlaces = true;
+    layout.lead = first;
     // From here on mask[first] is read only through its place, which firstIsDigitPlace may override.
     const char firstPlace = firstIsDigitPlace ? '#' : mask[first];
-
-    // The field is never wider than the core, so lead + field + trail fit in the mask's length.
-    char* const fieldStart = std::copy_n(mask.data(), first, out);
 
     // The integer places end at the core's first '.' (there are none when the first place is that '.').
     // A '9' is a digit place as the first place and as the second.
@@ -142,55 +151,70 @@ char* WriteNumberField(char* out, const DecimalDigits& value, std::string_view m
     std::size_t secondPlace = first + 1;
     while (secondPlace < point && !IsNumericCoreChar(mask[secondPlace]))
         ++secondPlace;
-
-    // Integer places from right to left against the integer text padded with blanks in front, written
-    // from the right end of the room before the point. Characters outside the core (the trail) are
-    // rare; the pass that appends them runs only when the passes over the places met one.
-    char padded[kIntegerPadding + sizeof number.integer];
-    std::fill_n(padded, kIntegerPadding, ' ');
-    std::copy_n(number.integer, number.integerLength, padded + kIntegerPadding);
-    int cursor = kIntegerPadding + number.integerLength;
-    char* const integerEnd = fieldStart + (point - first);
-    char* slot = integerEnd;
-    const auto fillPlace = [&](char place, bool digitPlace) {
-        if (digitPlace) {
-            if (cursor > 0)
-                *--slot = padded[--cursor];
-            return;
-        }
-        const char left = cursor > 0 ? padded[cursor - 1] : '\0';
-        if (left == '-')
-            --cursor;
-        *--slot = left == ' ' || left == '-' ? left : place;
-    };
-    bool hasTrail = false;
     for (std::size_t i = point; i-- > first + 1;) {
         const PlaceKind kind = KindOf(mask[i]);
-        if (kind == PlaceKind::Trail)
-            hasTrail = true;
-        else
-            fillPlace(mask[i], kind == PlaceKind::Digit || (kind == PlaceKind::Nine && i == secondPlace));
+        if (kind == PlaceKind::Digit || (kind == PlaceKind::Nine && i == secondPlace))
+            layout.integerPlaces += '#';
+        else if (kind != PlaceKind::Trail)
+            layout.integerPlaces += mask[i];
     }
     if (firstPlace != '.')
-        fillPlace(firstPlace, firstPlace == '#' || firstPlace == '9');
-    // Places left over once the padded integer text is used up add nothing.
-    char* p = slot == fieldStart ? integerEnd : std::copy(slot, integerEnd, fieldStart);
+        layout.integerPlaces += firstPlace == '#' || firstPlace == '9' ? '#' : firstPlace;
+    layout.hasPoint = point < mask.size();
+    for (std::size_t i = point + 1; i < mask.size(); ++i)
+        layout.decimalPlaces += IsNumericCoreChar(mask[i]) ? 1 : 0;
+    for (std::size_t i = first + 1; i < mask.size(); ++i)
+        if (!IsNumericCoreChar(mask[i]))
+            layout.trail += mask[i];
+    return layout;
+}
 
-    if (point < mask.size()) {
-        *p++ = '.';
-        int place = 0;
-        for (std::size_t i = point + 1; i < mask.size(); ++i) {
-            if (IsNumericCoreChar(mask[i]))
-                *p++ = place++ < kFixedDecimals ? number.fraction[place - 1] : '0';
-            else
-                hasTrail = true;
+// Writes lead + field + trail of Mask, laid out as Layout, for Value at Out, at most Mask's length + 1
+// characters; returns their end.
+char* WriteNumberField(char* out, const DecimalDigits& value, std::string_view mask, const NumberFieldLayout& layout)
+{
+    const FixedPointText number = ToFixedPoint(value);
+    if (!layout.hasPlaces) {
+        out = std::copy(mask.begin(), mask.end(), out);
+        *out++ = '0';
+        return out;
+    }
+    // The field is never wider than the core, so lead + field + trail fit in the mask's length.
+    char* const fieldStart = std::copy_n(mask.data(), layout.lead, out);
+
+    // Integer places from right to left against the integer text padded with blanks in front, written
+    // from the right end of the room before the point. A digit place takes the next character to its
+    // left; a mark shows itself beside a digit, else that blank or '-', which it takes. (A view, as the
+    // characters written could be the string's own as far as the compiler knows.)
+    const std::string_view places = layout.integerPlaces;
+    char* const integerEnd = fieldStart + places.size();
+    char* slot = integerEnd;
+    std::size_t i = 0;
+    for (int cursor = number.integerLength; i < places.size() && cursor > 0; ++i) {
+        const char left = number.integer[cursor - 1];
+        if (places[i] == '#' || left == '-') {
+            *--slot = left;
+            --cursor;
+        } else {
+            *--slot = places[i];
         }
     }
-    if (hasTrail)
-        for (std::size_t i = first + 1; i < mask.size(); ++i)
-            if (!IsNumericCoreChar(mask[i]))
-                *p++ = mask[i];
-    return p;
+    for (int blanks = kIntegerPadding; i < places.size() && blanks > 0; ++i) {
+        *--slot = ' ';
+        blanks -= places[i] == '#' ? 1 : 0;
+    }
+    // Past the padding a mark has nothing beside it and shows itself; a digit place adds nothing.
+    for (; i < places.size(); ++i)
+        if (places[i] != '#')
+            *--slot = places[i];
+    char* p = slot == fieldStart ? integerEnd : std::copy(slot, integerEnd, fieldStart);
+
+    if (layout.hasPoint) {
+        *p++ = '.';
+        p = std::copy_n(number.fraction, std::min(layout.decimalPlaces, kFixedDecimals), p);
+        p = std::fill_n(p, std::max(layout.decimalPlaces - kFixedDecimals, 0), '0');
+    }
+    return std::copy(layout.trail.begin(), layout.trail.end(), p);
 }
 
 double NumberOfVariant(const Variant& value)
@@ -295,11 +319,12 @@ PlaceholderSpan FindPlaceholders(std::string_view mask)
     return span;
 }
 
-// Writes Text into the '#' places of Mask at Out, exactly Mask's length; returns their end.
-char* WriteMaskText(char* out, std::string_view text, std::string_view mask)
+// Writes Text into the '#' places of Mask at Out, exactly Mask's length; returns their end. AllPlaces
+// tells that Mask is all '#'.
+char* WriteMaskText(char* out, std::string_view text, std::string_view mask, bool allPlaces)
 {
     // A core of places only, the usual text core, takes the text at once.
-    if (IsAllPlaces(mask)) {
+    if (allPlaces) {
         const std::size_t taken = std::min(text.size(), mask.size());
         out = std::copy_n(text.data(), taken, out);
         return std::fill_n(out, mask.size() - taken, ' ');
@@ -341,7 +366,8 @@ char* WriteText(char* out, std::string_view text)
 std::string FormatNumber(const Variant& value, std::string_view mask)
 {
     const DecimalDigits number(NumberOfVariant(value));
-    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, false); });
+    const NumberFieldLayout layout = LayoutNumberField(mask, false);
+    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, layout); });
 }
 
 std::string FormatZeroBlankWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText)
@@ -349,7 +375,8 @@ std::string FormatZeroBlankWith(const Variant& value, std::string_view mask, Num
     if (ReadNumber(ViewOf(value), toNumberText).count == 0)
         return std::string(mask.size(), ' ');
     const DecimalDigits number(NumberOfVariant(value));
-    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, true); });
+    const NumberFieldLayout layout = LayoutNumberField(mask, true);
+    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, layout); });
 }
 
 std::string FormatZeroBlank(const Variant& value, std::string_view mask)
@@ -361,41 +388,92 @@ std::string MaskText(std::string_view text, std::string_view mask)
 {
     if (mask.empty())
         return std::string(text);
-    return WrittenText(mask.size(), [&](char* out) { return WriteMaskText(out, text, mask); });
+    return WrittenText(mask.size(), [&](char* out) { return WriteMaskText(out, text, mask, IsAllPlaces(mask)); });
 }
 
 namespace {
 
+// What FormatInto reads from a mask: its placeholders' span (the core), the length of the suffix
+// without its trailing blanks, what kind of text core it is, and a numeric core's layout.
+struct MaskLayout {
+    std::size_t first = std::string_view::npos; // npos: the mask has no placeholder
+    std::size_t last = 0;
+    std::size_t trimmedSuffix = 0;
+    bool dateCore = false;
+    bool telephoneCore = false;
+    bool allPlaces = false;
+    NumberFieldLayout numberField; // for a core led by '9' or 'Z'
+};
+
+MaskLayout LayoutMask(std::string_view mask)
+{
+    MaskLayout layout;
+    const auto [first, last] = FindPlaceholders(mask);
+    layout.first = first;
+    layout.last = last;
+    if (first == std::string_view::npos)
+        return layout;
+    const std::string_view core = mask.substr(first, last - first + 1);
+    std::string_view suffix = mask.substr(last + 1);
+    while (!suffix.empty() && static_cast<unsigned char>(suffix.back()) <= ' ')
+        suffix.remove_suffix(1);
+    layout.trimmedSuffix = suffix.size();
+    layout.dateCore = IsDateCore(core);
+    layout.telephoneCore = IsTelephoneCore(core);
+    layout.allPlaces = IsAllPlaces(core);
+    if (core.front() == '9' || core.front() == 'Z')
+        layout.numberField = LayoutNumberField(core, true);
+    return layout;
+}
+
+// The layout of Mask. A grid formats every row with the same few masks: the layouts of the last
+// ones are kept, each found by where its mask's text lies and checked against the text itself. The
+// layout stays valid until the next call lays out a mask that is not kept.
+const MaskLayout& LayoutOf(std::string_view mask)
+{
+    struct Kept {
+        const char* data = nullptr;
+        std::string mask;
+        MaskLayout layout;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local std::size_t next = 0;
+    for (const Kept& entry : kept)
+        if (entry.data == mask.data() && entry.mask == mask)
+            return entry.layout;
+    Kept& entry = kept[next];
+    next = (next + 1) % kept.size();
+    entry = {mask.data(), std::string(mask), LayoutMask(mask)};
+    return entry.layout;
+}
+
 void FormatInto(std::string& out, const MaskValue& value, std::string_view mask, NumberTextFilter toNumberText,
                 SuffixRule suffixRule)
 {
-    const auto [first, last] = FindPlaceholders(mask);
-    if (first == std::string_view::npos) {
+    const MaskLayout& layout = LayoutOf(mask);
+    if (layout.first == std::string_view::npos) {
         out.assign(mask);
         return;
     }
 
-    const std::string_view core = mask.substr(first, last - first + 1);
-    std::string_view suffix = mask.substr(last + 1);
-    if (suffixRule == SuffixRule::TrimTrailingBlanks)
-        while (!suffix.empty() && static_cast<unsigned char>(suffix.back()) <= ' ')
-            suffix.remove_suffix(1);
-
-    const std::string_view prefix = mask.substr(0, first);
+    const std::string_view core = mask.substr(layout.first, layout.last - layout.first + 1);
+    const std::string_view suffix = mask.substr(
+        layout.last + 1, suffixRule == SuffixRule::TrimTrailingBlanks ? layout.trimmedSuffix : std::string_view::npos);
+    const std::string_view prefix = mask.substr(0, layout.first);
     if (core.front() == '9' || core.front() == 'Z') {
         const DecimalDigits number = ReadNumber(value, toNumberText);
         const bool blank = core.front() == 'Z' && number.count == 0;
         WriteInto(out, prefix.size() + core.size() + suffix.size(), [&](char* at) {
             at = WriteText(at, prefix);
-            at = blank ? std::fill_n(at, core.size(), ' ') : WriteNumberField(at, number, core, true);
+            at = blank ? std::fill_n(at, core.size(), ' ') : WriteNumberField(at, number, core, layout.numberField);
             return WriteText(at, suffix);
         });
         return;
     }
     FloatTextBuffer buffer;
     const std::string_view text = TextOf(value, buffer);
-    const bool keepsText = (IsDateCore(core) && (text.empty() || static_cast<unsigned char>(text.front()) > '9'))
-        || (text.empty() && IsTelephoneCore(core));
+    const bool keepsText = (layout.dateCore && (text.empty() || static_cast<unsigned char>(text.front()) > '9'))
+        || (text.empty() && layout.telephoneCore);
     // The text may live in Out itself: it is copied away before Out is written.
     if (!text.empty() && text.data() >= out.data() && text.data() < out.data() + out.size()) {
         const std::string copy(text);
@@ -404,7 +482,7 @@ void FormatInto(std::string& out, const MaskValue& value, std::string_view mask,
     }
     WriteInto(out, prefix.size() + (keepsText ? text.size() : core.size()) + suffix.size(), [&](char* at) {
         at = WriteText(at, prefix);
-        at = keepsText ? WriteText(at, text) : WriteMaskText(at, text, core);
+        at = keepsText ? WriteText(at, text) : WriteMaskText(at, text, core, layout.allPlaces);
         return WriteText(at, suffix);
     });
 }
