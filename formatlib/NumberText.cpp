@@ -121,6 +121,7 @@ public:
         countAtPoint_ = count_;
     }
     bool HasPoint() const { return hasPoint_; }
+    bool Empty() const { return count_ == 0 && !hasPoint_; }
     // False when there are too many digits or decimals for this reading. Up to 19 digits the integer
     // cannot wrap, and below 10^15 it has at most 15 significant digits.
     bool Read(double& value) const
@@ -157,25 +158,29 @@ bool ReadShortBody(std::string_view body, double& value)
 // '-' and a short body (or nothing, which reads as 0). False for any other text.
 bool ReadShortFiltered(std::string_view s, double& value)
 {
+    // The characters the filter drops (blanks, ',' marks) are passed over wherever they stand; a '-'
+    // is kept only before the body.
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (p != end && !IsNumericChar(*p))
+        ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
     ShortDecimal number;
-    bool negative = false;
-    bool bodyStarted = false;
-    for (char c : s) {
+    for (; p != end; ++p) {
+        const char c = *p;
         if (IsDigit(c)) {
-            bodyStarted = true;
             number.AddDigit(c);
         } else if (c == '.') {
             if (number.HasPoint())
                 return false;
-            bodyStarted = true;
             number.AddPoint();
         } else if (c == '-') {
-            if (bodyStarted || negative)
-                return false;
-            negative = true;
+            return false;
         }
     }
-    if (!bodyStarted) {
+    if (number.Empty()) {
         value = 0;
         return !negative;
     }
