@@ -302,33 +302,40 @@ DecimalDigits::DecimalDigits(double value)
 
 DecimalDigits::DecimalDigits(std::string_view numberText)
 {
-    // The body is checked as SplitNumberText checks it, in the same pass that reads its digits.
+    // The body is checked as SplitNumberText checks it, in the same passes that read its digits.
     const NumberTextParts parts = SplitSign(numberText);
     if (parts.body.empty())
         throw NumberConversionError(numberText);
-    int significant = 0;      // digits from the first non-zero one on
-    int integerDigits = 0;    // of them, those before the point
-    int zerosAfterPoint = 0;  // before the first non-zero digit
-    bool afterPoint = false;
+    // Leading zeros, the integer digits, the point, the zeros after it when no digit came yet, and
+    // the decimals, each in its own loop. Of the significant digits (from the first non-zero one on)
+    // the first 15 are kept; the others only tell whether they are all zeros.
+    const char* p = parts.body.data();
+    const char* const end = p + parts.body.size();
+    int significant = 0;
     bool beyondPrecision = false;
-    for (const char c : parts.body) {
-        if (c == '.' && !afterPoint) {
-            afterPoint = true;
-            continue;
-        }
-        if (!IsDigit(c))
-            throw NumberConversionError(numberText);
-        if (significant == 0 && c == '0') {
-            zerosAfterPoint += afterPoint;
-            continue;
-        }
-        integerDigits += !afterPoint;
+    const auto take = [&](char c) {
         if (significant < kSignificantDigits)
             digits[significant] = c;
         else
             beyondPrecision = beyondPrecision || c != '0';
         ++significant;
+    };
+    while (p != end && *p == '0')
+        ++p;
+    for (; p != end && IsDigit(*p); ++p)
+        take(*p);
+    const int integerDigits = significant;
+    int zerosAfterPoint = 0; // before the first non-zero digit
+    if (p != end && *p == '.') {
+        ++p;
+        if (significant == 0)
+            for (; p != end && *p == '0'; ++p)
+                ++zerosAfterPoint;
+        for (; p != end && IsDigit(*p); ++p)
+            take(*p);
     }
+    if (p != end)
+        throw NumberConversionError(numberText);
     if (significant == 0) {
         exact = true;
         return;
