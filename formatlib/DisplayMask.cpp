@@ -426,24 +426,43 @@ MaskLayout LayoutMask(std::string_view mask)
     return layout;
 }
 
-// The layout of Mask. A grid formats every row with the same few masks: the layouts of the last
-// ones are kept, each found by where its mask's text lies and checked against the text itself. The
-// layout stays valid until the next call lays out a mask that is not kept.
+// Whether A and B hold the same bytes, a word at a time: masks are short, and a call to compare
+// them costs more than the comparison.
+bool SameBytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.size() < sizeof(std::uint64_t))
+        return std::equal(a.begin(), a.end(), b.begin());
+    std::uint64_t x, y, differences = 0;
+    for (std::size_t i = 0; i + sizeof x <= a.size(); i += sizeof x) {
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        differences |= x ^ y;
+    }
+    // The last word overlaps the ones before when the size is no multiple of eight.
+    std::memcpy(&x, a.data() + a.size() - sizeof x, sizeof x);
+    std::memcpy(&y, b.data() + b.size() - sizeof y, sizeof y);
+    return (differences | (x ^ y)) == 0;
+}
+
+// The layout of Mask. A grid formats every row with the same masks, one a column: layouts are kept
+// in slots chosen by where the mask's text lies, and a kept layout serves only a mask whose text is
+// still the one it was made from. It stays valid until the next call lays out another mask.
 const MaskLayout& LayoutOf(std::string_view mask)
 {
     struct Kept {
-        const char* data = nullptr;
         std::string mask;
         MaskLayout layout;
+        bool used = false;
     };
-    thread_local std::array<Kept, 8> kept;
-    thread_local std::size_t next = 0;
-    for (const Kept& entry : kept)
-        if (entry.data == mask.data() && entry.mask == mask)
-            return entry.layout;
-    Kept& entry = kept[next];
-    next = (next + 1) % kept.size();
-    entry = {mask.data(), std::string(mask), LayoutMask(mask)};
+    constexpr int kSlotBits = 6;
+    thread_local std::array<Kept, std::size_t{1} << kSlotBits> kept;
+    const auto where = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mask.data()));
+    Kept& entry = kept[(where * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)]; // the address's bits mixed
+    if (entry.used && SameBytes(entry.mask, mask))
+        return entry.layout;
+    entry = {std::string(mask), LayoutMask(mask), true};
     return entry.layout;
 }
 
