@@ -5,6 +5,7 @@
 #include "ZuLib.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,29 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 bool IsNumericChar(char c) { return IsDigit(c) || c == '-' || c == '.'; }
+
+// A digit's value; above 9 for any other character.
+unsigned DigitValue(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'}; }
+
+// Blanks, as they stand before a right-aligned amount, passed over eight at a time.
+const char* SkipBlanks(const char* p, const char* end)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    for (std::uint64_t word; end - p >= static_cast<std::ptrdiff_t>(sizeof word); p += sizeof word) {
+        std::memcpy(&word, p, sizeof word);
+        if (word != kBlanks) {
+            // The first byte in memory that is no blank is the lowest differing byte on a little-endian
+            // machine, the highest on a big-endian one.
+            const std::uint64_t differences = word ^ kBlanks;
+            const int bits = std::endian::native == std::endian::little ? std::countr_zero(differences)
+                                                                        : std::countl_zero(differences);
+            return p + bits / 8;
+        }
+    }
+    while (p != end && *p == ' ')
+        ++p;
+    return p;
+}
 
 constexpr std::size_t kNumberTextLimit = 60;
 constexpr int kSignificantDigits = 15;
@@ -110,9 +134,9 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // rounds exactly as the conversion of the text would.
 class ShortDecimal {
 public:
-    void AddDigit(char c)
+    void AddDigit(unsigned digit)
     {
-        digits_ = digits_ * 10 + static_cast<std::uint64_t>(c - '0');
+        digits_ = digits_ * 10 + digit;
         ++count_;
     }
     void AddPoint()
@@ -149,7 +173,7 @@ bool ReadShortBody(std::string_view body, double& value)
         if (c == '.')
             number.AddPoint();
         else
-            number.AddDigit(c);
+            number.AddDigit(DigitValue(c));
     }
     return number.Read(value);
 }
@@ -160,8 +184,8 @@ bool ReadShortFiltered(std::string_view s, double& value)
 {
     // The characters the filter drops (blanks, ',' marks) are passed over wherever they stand; a '-'
     // is kept only before the body.
-    const char* p = s.data();
-    const char* const end = p + s.size();
+    const char* const end = s.data() + s.size();
+    const char* p = SkipBlanks(s.data(), end);
     while (p != end && !IsNumericChar(*p))
         ++p;
     const bool negative = p != end && *p == '-';
@@ -170,8 +194,8 @@ bool ReadShortFiltered(std::string_view s, double& value)
     ShortDecimal number;
     for (; p != end; ++p) {
         const char c = *p;
-        if (IsDigit(c)) {
-            number.AddDigit(c);
+        if (const unsigned digit = DigitValue(c); digit <= 9) {
+            number.AddDigit(digit);
         } else if (c == '.') {
             if (number.HasPoint())
                 return false;
