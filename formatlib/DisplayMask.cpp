@@ -475,10 +475,12 @@ void FormatInto(std::string& out, const MaskValue& value, std::string_view mask,
         return;
     }
 
-    const std::string_view core = mask.substr(layout.first, layout.last - layout.first + 1);
-    const std::string_view suffix = mask.substr(
-        layout.last + 1, suffixRule == SuffixRule::TrimTrailingBlanks ? layout.trimmedSuffix : std::string_view::npos);
-    const std::string_view prefix = mask.substr(0, layout.first);
+    // The layout lies within the mask it was made from: the parts need no bounds checks.
+    const std::string_view prefix(mask.data(), layout.first);
+    const std::string_view core(mask.data() + layout.first, layout.last - layout.first + 1);
+    const std::size_t suffixSize =
+        suffixRule == SuffixRule::TrimTrailingBlanks ? layout.trimmedSuffix : mask.size() - layout.last - 1;
+    const std::string_view suffix(mask.data() + layout.last + 1, suffixSize);
     if (core.front() == '9' || core.front() == 'Z') {
         const DecimalDigits number = ReadNumber(value, toNumberText);
         const bool blank = core.front() == 'Z' && number.count == 0;
