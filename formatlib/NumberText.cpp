@@ -235,6 +235,21 @@ bool RoundToSignificantDigits(double magnitude, std::uint64_t& digits, int& deci
     return true;
 }
 
+// A magnitude rounded to 15 significant digits as Scaled / 10^Decimals, for the usual magnitudes.
+// Amounts with at most four decimals are read off their scaled integer: a decimal of at most 15
+// digits that reads back as a double is that double rounded to 15 digits. Other magnitudes from 1 up
+// to 10^15, computed amounts above all, are rounded on their scaled value. False for the others.
+bool ScaleToSignificantDigits(double magnitude, std::uint64_t& scaled, int& decimals)
+{
+    if (magnitude < 1e11) {
+        scaled = static_cast<std::uint64_t>(magnitude * 10000.0 + 0.5);
+        decimals = 4;
+        if (static_cast<double>(scaled) / 10000.0 == magnitude)
+            return true;
+    }
+    return magnitude >= 1 && magnitude < 1e15 && RoundToSignificantDigits(magnitude, scaled, decimals);
+}
+
 // TextToFloat(WriteFloatText(Number)): with at most 22 decimals, its digits read as ShortDecimal reads
 // their text, without the text.
 double ReadBack(const DecimalDigits& number)
@@ -278,20 +293,9 @@ DecimalDigits::DecimalDigits(double value)
     }
     const double magnitude = std::fabs(value);
     char text[32];
-    // Amounts with at most four decimals, the usual case, are read off their scaled integer: a decimal
-    // of at most 15 digits that reads back as a double is that double rounded to 15 digits. Other
-    // magnitudes from 1 up to 10^15, computed amounts above all, are rounded on their scaled value.
     std::uint64_t scaled = 0;
     int decimals = 0;
-    bool rounded = false;
-    if (magnitude < 1e11) {
-        scaled = static_cast<std::uint64_t>(magnitude * 10000.0 + 0.5);
-        decimals = 4;
-        rounded = static_cast<double>(scaled) / 10000.0 == magnitude;
-    }
-    if (!rounded && magnitude >= 1 && magnitude < 1e15)
-        rounded = RoundToSignificantDigits(magnitude, scaled, decimals);
-    if (rounded) {
+    if (ScaleToSignificantDigits(magnitude, scaled, decimals)) {
         exact = static_cast<double>(scaled) / kExactPowersOfTen[decimals] == magnitude;
         // The trailing zeros go before the digits are written.
         for (; scaled % 10000 == 0; scaled /= 10000)
@@ -443,7 +447,16 @@ double VarToNumber(const Variant& value)
 {
     if (value.isNumber()) {
         // A number's text holds only '-', '.' and digits, so the filter keeps it whole; a text that is
-        // the number's shortest reads back as the number itself.
+        // the number's shortest reads back as the number itself. The text of the usual numbers is
+        // their scaled integer over a power of ten, both exact doubles: the division rounds as the
+        // reading of the text does, and gives the number itself when the digits are exact.
+        std::uint64_t scaled = 0;
+        int decimals = 0;
+        const double magnitude = std::fabs(value.number());
+        if (magnitude != 0 && std::isfinite(magnitude) && ScaleToSignificantDigits(magnitude, scaled, decimals)) {
+            const double read = static_cast<double>(scaled) / kExactPowersOfTen[decimals];
+            return std::signbit(value.number()) ? -read : read;
+        }
         const DecimalDigits number(value.number());
         if (number.exact)
             return value.number() + 0.0; // -0 reads as 0

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -109,6 +110,27 @@ TEST(FilteredNumber, ReadsEveryTextAsTheFilteredTextReads)
     }
     for (const std::string& text : texts)
         EXPECT_EQ(reading(filtered, text), reading(general, text)) << "«" << text << "»";
+}
+
+// A number reads as its text does, without writing the text: amounts, computed results and doubles
+// of every magnitude.
+TEST(VarToNumber, ReadsANumberAsItsTextReads)
+{
+    std::mt19937_64 random(2003);
+    std::vector<double> numbers = {0.1 + 0.2, 1234567.89 - 1234.56, 999999999999999.9, 99999999999.99995, 1e-22,
+                                   5e-324, 1.0 / 3, -2.5, 1e15, 123456789012345678.0};
+    for (int i = 0; i < 20000; ++i) {
+        const double a = static_cast<double>(random() % 10'000'000'000) / 100;
+        const double b = static_cast<double>(random() % 10'000'000) / 100;
+        numbers.push_back(static_cast<double>(static_cast<long double>(a) - b));
+        numbers.push_back(static_cast<double>(static_cast<long double>(a) * b));
+        numbers.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150));
+    }
+    for (const double number : numbers) {
+        const double read = VarToNumber(number);
+        const double fromText = TextToFloat(FloatToText(number));
+        EXPECT_EQ(std::memcmp(&read, &fromText, sizeof read), 0) << FloatToText(number);
+    }
 }
 
 TEST(TextToFloat, AcceptsExactlyPlainNumberTexts)
