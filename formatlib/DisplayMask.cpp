@@ -253,9 +253,14 @@ DecimalDigits ReadNumber(const MaskValue& value, NumberTextFilter toNumberText)
 {
     if (value.isNumber)
         return DecimalDigits(value.number);
-    // A text the digits filter keeps whole is read as it stands, without the filter's copy.
-    if (toNumberText == NumericChars && IsKeptWholeByFilter(value.text))
-        return DecimalDigits(value.text);
+    // A text the digits filter keeps whole is read as it stands, without the filter's copy; the usual
+    // plain number is checked in the pass that reads it.
+    if (toNumberText == NumericChars) {
+        if (const std::optional<DecimalDigits> plain = DecimalDigits::FromPlainText(value.text))
+            return *plain;
+        if (IsKeptWholeByFilter(value.text))
+            return DecimalDigits(value.text);
+    }
     return DecimalDigits(toNumberText(value.text));
 }
 

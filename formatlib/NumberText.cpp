@@ -332,13 +332,28 @@ DecimalDigits::DecimalDigits(std::string_view numberText)
 {
     // The body is checked as SplitNumberText checks it, in the same passes that read its digits.
     const NumberTextParts parts = SplitSign(numberText);
-    if (parts.body.empty())
+    if (!ReadBody(parts.body, parts.negative, numberText))
         throw NumberConversionError(numberText);
+}
+
+std::optional<DecimalDigits> DecimalDigits::FromPlainText(std::string_view text)
+{
+    const bool isNegative = !text.empty() && text.front() == '-';
+    DecimalDigits number;
+    if (!number.ReadBody(text.substr(isNegative ? 1 : 0), isNegative, text))
+        return std::nullopt;
+    return number;
+}
+
+bool DecimalDigits::ReadBody(std::string_view body, bool isNegative, std::string_view numberText)
+{
+    if (body.empty())
+        return false;
     // Leading zeros, the integer digits, the point, the zeros after it when no digit came yet, and
     // the decimals, each in its own loop. Of the significant digits (from the first non-zero one on)
     // the first 15 are kept; the others only tell whether they are all zeros.
-    const char* p = parts.body.data();
-    const char* const end = p + parts.body.size();
+    const char* p = body.data();
+    const char* const end = p + body.size();
     int significant = 0;
     bool beyondPrecision = false;
     const auto take = [&](char c) {
@@ -363,23 +378,24 @@ DecimalDigits::DecimalDigits(std::string_view numberText)
             take(*p);
     }
     if (p != end)
-        throw NumberConversionError(numberText);
+        return false;
     if (significant == 0) {
         exact = true;
-        return;
+        return true;
     }
     pointPos = integerDigits > 0 ? integerDigits : -zerosAfterPoint;
     // Up to 15 digits of a normal double read back unchanged; longer texts and the far ends of the
     // range take the way through the double.
     if (beyondPrecision || pointPos > 300 || pointPos < -290) {
         *this = DecimalDigits(TextToFloat(numberText));
-        return;
+        return true;
     }
     count = std::min(significant, kSignificantDigits);
     while (digits[count - 1] == '0')
         --count;
-    negative = parts.negative;
+    negative = isNegative;
     exact = true;
+    return true;
 }
 
 std::string_view WriteFloatText(const DecimalDigits& number, FloatTextBuffer& buffer)
