@@ -2,6 +2,7 @@
 // Internal to the formatting library: a finite number as its 15 significant decimal digits, the form
 // every number text of the library is written from, and the digits filter's reading of texts.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -36,6 +37,10 @@ struct FloatTextBuffer {
 
 // The plain text of FloatToText written into Buffer; the view points into it.
 std::string_view WriteFloatText(const DecimalDigits& number, FloatTextBuffer& buffer);
+
+// Magnitude x 10^4 as Scaled, when that is a whole number that reads back as Magnitude and
+// Magnitude is below 10^11: an amount of at most four decimals, its 15-digit rounding exact.
+bool ScaleAmount(double magnitude, std::uint64_t& scaled);
 
 // True when the digits filter keeps S whole: S is not empty and holds only '-', '.' and digits.
 bool IsKeptWholeByFilter(std::string_view s);

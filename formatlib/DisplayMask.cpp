@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -61,6 +62,21 @@ struct FixedPointText {
     char fraction[kFixedDecimals]; // always four digits
 };
 
+// The texts of Amount / 10^4, negative when Negative and not zero.
+FixedPointText FixedPointFromAmount(bool negative, std::uint64_t amount)
+{
+    FixedPointText text;
+    std::uint64_t fraction = amount % 10000;
+    for (int i = kFixedDecimals - 1; i >= 0; --i, fraction /= 10)
+        text.fraction[i] = static_cast<char>('0' + fraction % 10);
+    char* out = text.integer;
+    if (negative && amount != 0)
+        *out++ = '-';
+    out = std::to_chars(out, text.integer + sizeof text.integer, amount / 10000).ptr;
+    text.integerLength = static_cast<int>(out - text.integer);
+    return text;
+}
+
 // Rounds to four decimals (ties to even) on the number's 15 significant digits, so the decimal
 // digits a user wrote decide, not the binary approximation.
 FixedPointText ToFixedPoint(const DecimalDigits& number)
@@ -103,17 +119,17 @@ FixedPointText ToFixedPoint(const DecimalDigits& number)
     }
     if (amount > kFixedPointLimit)
         throw InvalidFloatOperationError();
+    return FixedPointFromAmount(number.negative, amount);
+}
 
-    FixedPointText text;
-    std::uint64_t fraction = amount % 10000;
-    for (int i = kFixedDecimals - 1; i >= 0; --i, fraction /= 10)
-        text.fraction[i] = static_cast<char>('0' + fraction % 10);
-    char* out = text.integer;
-    if (number.negative && amount != 0)
-        *out++ = '-';
-    out = std::to_chars(out, text.integer + sizeof text.integer, amount / 10000).ptr;
-    text.integerLength = static_cast<int>(out - text.integer);
-    return text;
+// ToFixedPoint(DecimalDigits(Value)). An amount of at most four decimals, the usual number, is its
+// scaled integer already, without its digits.
+FixedPointText FixedPointOf(double value)
+{
+    std::uint64_t scaled = 0;
+    if (value != 0 && ScaleAmount(std::fabs(value), scaled))
+        return FixedPointFromAmount(std::signbit(value), scaled);
+    return ToFixedPoint(DecimalDigits(value));
 }
 
 // A numeric core's places, found from the mask once: the characters before the first place, the
@@ -169,11 +185,10 @@ NumberFieldLayout LayoutNumberField(std::string_view mask, bool firstIsDigitPlac
     return layout;
 }
 
-// Writes lead + field + trail of Mask, laid out as Layout, for Value at Out, at most Mask's length + 1
+// Writes lead + field + trail of Mask, laid out as Layout, for Number at Out, at most Mask's length + 1
 // characters; returns their end.
-char* WriteNumberField(char* out, const DecimalDigits& value, std::string_view mask, const NumberFieldLayout& layout)
+char* WriteNumberField(char* out, const FixedPointText& number, std::string_view mask, const NumberFieldLayout& layout)
 {
-    const FixedPointText number = ToFixedPoint(value);
     if (!layout.hasPlaces) {
         out = std::copy(mask.begin(), mask.end(), out);
         *out++ = '0';
@@ -262,6 +277,22 @@ DecimalDigits ReadNumber(const MaskValue& value, NumberTextFilter toNumberText)
             return DecimalDigits(value.text);
     }
     return DecimalDigits(toNumberText(value.text));
+}
+
+// The texts a numeric core shows for Value, and whether it is zero. A number is laid out from its
+// value, a text from the digits it reads as. A zero's texts never fail, so they are made even where
+// a 'Z' core shows blanks.
+struct CoreNumber {
+    FixedPointText text;
+    bool zero = false;
+};
+
+CoreNumber ReadCoreNumber(const MaskValue& value, NumberTextFilter toNumberText)
+{
+    if (value.isNumber)
+        return {FixedPointOf(value.number), value.number == 0};
+    const DecimalDigits digits = ReadNumber(value, toNumberText);
+    return {ToFixedPoint(digits), digits.count == 0};
 }
 
 // The bytes of S xor Byte, or-ed together eight at a time: 0 when every byte is Byte, and with a high
@@ -370,7 +401,7 @@ char* WriteText(char* out, std::string_view text)
 
 std::string FormatNumber(const Variant& value, std::string_view mask)
 {
-    const DecimalDigits number(NumberOfVariant(value));
+    const FixedPointText number = FixedPointOf(NumberOfVariant(value));
     const NumberFieldLayout layout = LayoutNumberField(mask, false);
     return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, layout); });
 }
@@ -379,7 +410,7 @@ std::string FormatZeroBlankWith(const Variant& value, std::string_view mask, Num
 {
     if (ReadNumber(ViewOf(value), toNumberText).count == 0)
         return std::string(mask.size(), ' ');
-    const DecimalDigits number(NumberOfVariant(value));
+    const FixedPointText number = FixedPointOf(NumberOfVariant(value));
     const NumberFieldLayout layout = LayoutNumberField(mask, true);
     return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, layout); });
 }
@@ -487,8 +518,8 @@ void FormatInto(std::string& out, const MaskValue& value, std::string_view mask,
         suffixRule == SuffixRule::TrimTrailingBlanks ? layout.trimmedSuffix : mask.size() - layout.last - 1;
     const std::string_view suffix(mask.data() + layout.last + 1, suffixSize);
     if (core.front() == '9' || core.front() == 'Z') {
-        const DecimalDigits number = ReadNumber(value, toNumberText);
-        const bool blank = core.front() == 'Z' && number.count == 0;
+        const auto [number, zero] = ReadCoreNumber(value, toNumberText);
+        const bool blank = core.front() == 'Z' && zero;
         WriteInto(out, prefix.size() + core.size() + suffix.size(), [&](char* at) {
             at = WriteText(at, prefix);
             at = blank ? std::fill_n(at, core.size(), ' ') : WriteNumberField(at, number, core, layout.numberField);

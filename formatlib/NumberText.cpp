@@ -235,18 +235,14 @@ bool RoundToSignificantDigits(double magnitude, std::uint64_t& digits, int& deci
     return true;
 }
 
-// A magnitude rounded to 15 significant digits as Scaled / 10^Decimals, for the usual magnitudes.
-// Amounts with at most four decimals are read off their scaled integer: a decimal of at most 15
-// digits that reads back as a double is that double rounded to 15 digits. Other magnitudes from 1 up
-// to 10^15, computed amounts above all, are rounded on their scaled value. False for the others.
+// A magnitude rounded to 15 significant digits as Scaled / 10^Decimals, for the usual magnitudes:
+// amounts with at most four decimals as their scaled integer, other magnitudes from 1 up to 10^15,
+// computed amounts above all, rounded on their scaled value. False for the others.
 bool ScaleToSignificantDigits(double magnitude, std::uint64_t& scaled, int& decimals)
 {
-    if (magnitude < 1e11) {
-        scaled = static_cast<std::uint64_t>(magnitude * 10000.0 + 0.5);
-        decimals = 4;
-        if (static_cast<double>(scaled) / 10000.0 == magnitude)
-            return true;
-    }
+    decimals = 4;
+    if (ScaleAmount(magnitude, scaled))
+        return true;
     return magnitude >= 1 && magnitude < 1e15 && RoundToSignificantDigits(magnitude, scaled, decimals);
 }
 
@@ -267,6 +263,15 @@ double ReadBack(const DecimalDigits& number)
 }
 
 } // namespace
+
+bool ScaleAmount(double magnitude, std::uint64_t& scaled)
+{
+    // A decimal of at most 15 digits that reads back as a double is that double rounded to 15 digits.
+    if (!(magnitude < 1e11))
+        return false;
+    scaled = static_cast<std::uint64_t>(magnitude * 10000.0 + 0.5);
+    return static_cast<double>(scaled) / 10000.0 == magnitude;
+}
 
 bool IsKeptWholeByFilter(std::string_view s)
 {
