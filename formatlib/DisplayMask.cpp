@@ -483,8 +483,9 @@ bool SameBytes(std::string_view a, std::string_view b)
 }
 
 // The layout of Mask. A grid formats every row with the same masks, one a column: layouts are kept
-// in slots chosen by where the mask's text lies, and a kept layout serves only a mask whose text is
-// still the one it was made from. It stays valid until the next call lays out another mask.
+// in slots chosen by where the mask's text lies, any of four neighbouring slots, and a kept layout
+// serves only a mask whose text is still the one it was made from. It stays valid until the next call
+// lays out another mask.
 const MaskLayout& LayoutOf(std::string_view mask)
 {
     struct Kept {
@@ -492,12 +493,27 @@ const MaskLayout& LayoutOf(std::string_view mask)
         MaskLayout layout;
         bool used = false;
     };
-    constexpr int kSlotBits = 6;
-    thread_local std::array<Kept, std::size_t{1} << kSlotBits> kept;
+    constexpr std::size_t kSlotBits = 6;
+    constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    constexpr std::size_t kNeighbours = 4;
+    thread_local std::array<Kept, kSlots> kept;
+    thread_local std::size_t turn = 0;
     const auto where = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mask.data()));
-    Kept& entry = kept[(where * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits)]; // the address's bits mixed
-    if (entry.used && SameBytes(entry.mask, mask))
-        return entry.layout;
+    const std::size_t home = (where * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits); // the address's bits mixed
+    const auto keeps = [&](const Kept& entry) { return entry.used && SameBytes(entry.mask, mask); };
+    if (keeps(kept[home])) // the usual case, checked first on its own
+        return kept[home].layout;
+    for (std::size_t i = 1; i < kNeighbours; ++i)
+        if (keeps(kept[(home + i) % kSlots]))
+            return kept[(home + i) % kSlots].layout;
+    // A new mask takes a free slot among the four, else each of them in turn.
+    std::size_t slot = (home + turn++ % kNeighbours) % kSlots;
+    for (std::size_t i = 0; i < kNeighbours; ++i)
+        if (!kept[(home + i) % kSlots].used) {
+            slot = (home + i) % kSlots;
+            break;
+        }
+    Kept& entry = kept[slot];
     entry = {std::string(mask), LayoutMask(mask), true};
     return entry.layout;
 }
