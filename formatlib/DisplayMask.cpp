@@ -214,6 +214,12 @@ char* WriteNumberField(char* out, const FixedPointText& number, std::string_view
             *--slot = places[i];
         }
     }
+    // The padding has a blank for every place left when they are no more than its blanks.
+    if (const std::size_t rest = places.size() - i; rest <= kIntegerPadding) {
+        slot -= rest;
+        std::fill_n(slot, rest, ' ');
+        i = places.size();
+    }
     for (int blanks = kIntegerPadding; i < places.size() && blanks > 0; ++i) {
         *--slot = ' ';
         blanks -= places[i] == '#' ? 1 : 0;
