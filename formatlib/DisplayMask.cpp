@@ -373,8 +373,14 @@ char* WriteMaskText(char* out, std::string_view text, std::string_view mask, boo
     }
     std::size_t i = 0;
     std::size_t next = 0;
-    for (; i < mask.size() && next < text.size(); ++i)
-        out[i] = mask[i] == '#' ? text[next++] : mask[i];
+    for (; i < mask.size(); ++i) {
+        if (mask[i] != '#')
+            out[i] = mask[i];
+        else if (next < text.size())
+            out[i] = text[next++];
+        else
+            break;
+    }
     // The text is used up: the remaining places take blanks.
     for (; i < mask.size(); ++i)
         out[i] = mask[i] == '#' ? ' ' : mask[i];
