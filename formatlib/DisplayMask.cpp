@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -61,6 +62,21 @@ struct FixedPointText {
     char fraction[kFixedDecimals]; // always four digits
 };
 
+// The texts of Amount / 10^4, negative when Negative and not zero.
+FixedPointText FixedPointFromAmount(bool negative, std::uint64_t amount)
+{
+    FixedPointText text;
+    std::uint64_t fraction = amount % 10000;
+    for (int i = kFixedDecimals - 1; i >= 0; --i, fraction /= 10)
+        text.fraction[i] = static_cast<char>('0' + fraction % 10);
+    char* out = text.integer;
+    if (negative && amount != 0)
+        *out++ = '-';
+    out = std::to_chars(out, text.integer + sizeof text.integer, amount / 10000).ptr;
+    text.integerLength = static_cast<int>(out - text.integer);
+    return text;
+}
+
 // Rounds to four decimals (ties to even) on the number's 15 significant digits, so the decimal
 // digits a user wrote decide, not the binary approximation.
 FixedPointText ToFixedPoint(const DecimalDigits& number)
@@ -79,10 +95,11 @@ FixedPointText ToFixedPoint(const DecimalDigits& number)
             out = std::fill_n(out, std::max(number.pointPos - number.count, 0), '0');
         }
         text.integerLength = static_cast<int>(out - text.integer);
-        for (int i = 0; i < kFixedDecimals; ++i) {
-            const int at = number.pointPos + i;
-            text.fraction[i] = at >= 0 && at < number.count ? number.digits[at] : '0';
-        }
+        std::fill_n(text.fraction, kFixedDecimals, '0');
+        const int firstDecimal = std::max(number.pointPos, 0);
+        if (number.count > firstDecimal)
+            std::copy(number.digits + firstDecimal, number.digits + number.count,
+                      text.fraction + (firstDecimal - number.pointPos));
         return text;
     }
     const int keptDigits = number.pointPos + kFixedDecimals; // digits of value x 10^4
@@ -102,39 +119,47 @@ FixedPointText ToFixedPoint(const DecimalDigits& number)
     }
     if (amount > kFixedPointLimit)
         throw InvalidFloatOperationError();
-
-    FixedPointText text;
-    std::uint64_t fraction = amount % 10000;
-    for (int i = kFixedDecimals - 1; i >= 0; --i, fraction /= 10)
-        text.fraction[i] = static_cast<char>('0' + fraction % 10);
-    char* out = text.integer;
-    if (number.negative && amount != 0)
-        *out++ = '-';
-    out = std::to_chars(out, text.integer + sizeof text.integer, amount / 10000).ptr;
-    text.integerLength = static_cast<int>(out - text.integer);
-    return text;
+    return FixedPointFromAmount(number.negative, amount);
 }
 
-// Writes lead + field + trail of Mask for Value at Out, at most Mask's length + 1 characters; returns
-// their end. With firstIsDigitPlace the mask's first character counts as a '#' place (the caller's '9'
-// or 'Z' lead).
-char* WriteNumberField(char* out, const DecimalDigits& value, std::string_view mask, bool firstIsDigitPlace)
+// ToFixedPoint(DecimalDigits(Value)). An amount of at most four decimals, the usual number, is its
+// scaled integer already, without its digits.
+FixedPointText FixedPointOf(double value)
 {
-    const FixedPointText number = ToFixedPoint(value);
+    std::uint64_t scaled = 0;
+    if (value != 0 && ScaleAmount(std::fabs(value), scaled))
+        return FixedPointFromAmount(std::signbit(value), scaled);
+    return ToFixedPoint(DecimalDigits(value));
+}
+
+// A numeric core's places, found from the mask once: the characters before the first place, the
+// integer places from right to left ('#' a digit place, any other character the mark shown beside
+// digits), the decimal places after the point, and the characters outside the core (the trail),
+// which follow the field.
+struct NumberFieldLayout {
+    bool hasPlaces = false; // false: the mask has no core character
+    std::size_t lead = 0;
+    std::string integerPlaces;
+    bool hasPoint = false;
+    int decimalPlaces = 0;
+    std::string trail;
+};
+
+// With firstIsDigitPlace the mask's first character counts as a '#' place (the caller's '9' or 'Z'
+// lead).
+NumberFieldLayout LayoutNumberField(std::string_view mask, bool firstIsDigitPlace)
+{
+    NumberFieldLayout layout;
     std::size_t first = 0;
     if (!firstIsDigitPlace)
         while (first < mask.size() && !IsNumericCoreChar(mask[first]))
             ++first;
-    if (first == mask.size()) {
-        out = std::copy(mask.begin(), mask.end(), out);
-        *out++ = '0';
-        return out;
-    }
+    if (first == mask.size())
+        return layout;
+    layout.hasPlaces = true;
+    layout.lead = first;
     // From here on mask[first] is read only through its place, which firstIsDigitPlace may override.
     const char firstPlace = firstIsDigitPlace ? '#' : mask[first];
-
-    // The field is never wider than the core, so lead + field + trail fit in the mask's length.
-    char* const fieldStart = std::copy_n(mask.data(), first, out);
 
     // The integer places end at the core's first '.' (there are none when the first place is that '.').
     // A '9' is a digit place as the first place and as the second.
@@ -142,55 +167,75 @@ char* WriteNumberField(char* out, const DecimalDigits& value, std::string_view m
     std::size_t secondPlace = first + 1;
     while (secondPlace < point && !IsNumericCoreChar(mask[secondPlace]))
         ++secondPlace;
-
-    // Integer places from right to left against the integer text padded with blanks in front, written
-    // from the right end of the room before the point. Characters outside the core (the trail) are
-    // rare; the pass that appends them runs only when the passes over the places met one.
-    char padded[kIntegerPadding + sizeof number.integer];
-    std::fill_n(padded, kIntegerPadding, ' ');
-    std::copy_n(number.integer, number.integerLength, padded + kIntegerPadding);
-    int cursor = kIntegerPadding + number.integerLength;
-    char* const integerEnd = fieldStart + (point - first);
-    char* slot = integerEnd;
-    const auto fillPlace = [&](char place, bool digitPlace) {
-        if (digitPlace) {
-            if (cursor > 0)
-                *--slot = padded[--cursor];
-            return;
-        }
-        const char left = cursor > 0 ? padded[cursor - 1] : '\0';
-        if (left == '-')
-            --cursor;
-        *--slot = left == ' ' || left == '-' ? left : place;
-    };
-    bool hasTrail = false;
     for (std::size_t i = point; i-- > first + 1;) {
         const PlaceKind kind = KindOf(mask[i]);
-        if (kind == PlaceKind::Trail)
-            hasTrail = true;
-        else
-            fillPlace(mask[i], kind == PlaceKind::Digit || (kind == PlaceKind::Nine && i == secondPlace));
+        if (kind == PlaceKind::Digit || (kind == PlaceKind::Nine && i == secondPlace))
+            layout.integerPlaces += '#';
+        else if (kind != PlaceKind::Trail)
+            layout.integerPlaces += mask[i];
     }
     if (firstPlace != '.')
-        fillPlace(firstPlace, firstPlace == '#' || firstPlace == '9');
-    // Places left over once the padded integer text is used up add nothing.
-    char* p = slot == fieldStart ? integerEnd : std::copy(slot, integerEnd, fieldStart);
+        layout.integerPlaces += firstPlace == '#' || firstPlace == '9' ? '#' : firstPlace;
+    layout.hasPoint = point < mask.size();
+    for (std::size_t i = point + 1; i < mask.size(); ++i)
+        layout.decimalPlaces += IsNumericCoreChar(mask[i]) ? 1 : 0;
+    for (std::size_t i = first + 1; i < mask.size(); ++i)
+        if (!IsNumericCoreChar(mask[i]))
+            layout.trail += mask[i];
+    return layout;
+}
 
-    if (point < mask.size()) {
-        *p++ = '.';
-        int place = 0;
-        for (std::size_t i = point + 1; i < mask.size(); ++i) {
-            if (IsNumericCoreChar(mask[i]))
-                *p++ = place++ < kFixedDecimals ? number.fraction[place - 1] : '0';
-            else
-                hasTrail = true;
+// Writes lead + field + trail of Mask, laid out as Layout, for Number at Out, at most Mask's length + 1
+// characters; returns their end.
+char* WriteNumberField(char* out, const FixedPointText& number, std::string_view mask, const NumberFieldLayout& layout)
+{
+    if (!layout.hasPlaces) {
+        out = std::copy(mask.begin(), mask.end(), out);
+        *out++ = '0';
+        return out;
+    }
+    // The field is never wider than the core, so lead + field + trail fit in the mask's length.
+    char* const fieldStart = std::copy_n(mask.data(), layout.lead, out);
+
+    // Integer places from right to left against the integer text padded with blanks in front, written
+    // from the right end of the room before the point. A digit place takes the next character to its
+    // left; a mark shows itself beside a digit, else that blank or '-', which it takes. (A view, as the
+    // characters written could be the string's own as far as the compiler knows.)
+    const std::string_view places = layout.integerPlaces;
+    char* const integerEnd = fieldStart + places.size();
+    char* slot = integerEnd;
+    std::size_t i = 0;
+    for (int cursor = number.integerLength; i < places.size() && cursor > 0; ++i) {
+        const char left = number.integer[cursor - 1];
+        if (places[i] == '#' || left == '-') {
+            *--slot = left;
+            --cursor;
+        } else {
+            *--slot = places[i];
         }
     }
-    if (hasTrail)
-        for (std::size_t i = first + 1; i < mask.size(); ++i)
-            if (!IsNumericCoreChar(mask[i]))
-                *p++ = mask[i];
-    return p;
+    // The padding has a blank for every place left when they are no more than its blanks.
+    if (const std::size_t rest = places.size() - i; rest <= kIntegerPadding) {
+        slot -= rest;
+        std::fill_n(slot, rest, ' ');
+        i = places.size();
+    }
+    for (int blanks = kIntegerPadding; i < places.size() && blanks > 0; ++i) {
+        *--slot = ' ';
+        blanks -= places[i] == '#' ? 1 : 0;
+    }
+    // Past the padding a mark has nothing beside it and shows itself; a digit place adds nothing.
+    for (; i < places.size(); ++i)
+        if (places[i] != '#')
+            *--slot = places[i];
+    char* p = slot == fieldStart ? integerEnd : std::copy(slot, integerEnd, fieldStart);
+
+    if (layout.hasPoint) {
+        *p++ = '.';
+        p = std::copy_n(number.fraction, std::min(layout.decimalPlaces, kFixedDecimals), p);
+        p = std::fill_n(p, std::max(layout.decimalPlaces - kFixedDecimals, 0), '0');
+    }
+    return std::copy(layout.trail.begin(), layout.trail.end(), p);
 }
 
 double NumberOfVariant(const Variant& value)
@@ -229,10 +274,31 @@ DecimalDigits ReadNumber(const MaskValue& value, NumberTextFilter toNumberText)
 {
     if (value.isNumber)
         return DecimalDigits(value.number);
-    // A text the digits filter keeps whole is read as it stands, without the filter's copy.
-    if (toNumberText == NumericChars && IsKeptWholeByFilter(value.text))
-        return DecimalDigits(value.text);
+    // A text the digits filter keeps whole is read as it stands, without the filter's copy; the usual
+    // plain number is checked in the pass that reads it.
+    if (toNumberText == NumericChars) {
+        if (const std::optional<DecimalDigits> plain = DecimalDigits::FromPlainText(value.text))
+            return *plain;
+        if (IsKeptWholeByFilter(value.text))
+            return DecimalDigits(value.text);
+    }
     return DecimalDigits(toNumberText(value.text));
+}
+
+// The texts a numeric core shows for Value, and whether it is zero. A number is laid out from its
+// value, a text from the digits it reads as. A zero's texts never fail, so they are made even where
+// a 'Z' core shows blanks.
+struct CoreNumber {
+    FixedPointText text;
+    bool zero = false;
+};
+
+CoreNumber ReadCoreNumber(const MaskValue& value, NumberTextFilter toNumberText)
+{
+    if (value.isNumber)
+        return {FixedPointOf(value.number), value.number == 0};
+    const DecimalDigits digits = ReadNumber(value, toNumberText);
+    return {ToFixedPoint(digits), digits.count == 0};
 }
 
 // The bytes of S xor Byte, or-ed together eight at a time: 0 when every byte is Byte, and with a high
@@ -295,19 +361,26 @@ PlaceholderSpan FindPlaceholders(std::string_view mask)
     return span;
 }
 
-// Writes Text into the '#' places of Mask at Out, exactly Mask's length; returns their end.
-char* WriteMaskText(char* out, std::string_view text, std::string_view mask)
+// Writes Text into the '#' places of Mask at Out, exactly Mask's length; returns their end. AllPlaces
+// tells that Mask is all '#'.
+char* WriteMaskText(char* out, std::string_view text, std::string_view mask, bool allPlaces)
 {
     // A core of places only, the usual text core, takes the text at once.
-    if (IsAllPlaces(mask)) {
+    if (allPlaces) {
         const std::size_t taken = std::min(text.size(), mask.size());
         out = std::copy_n(text.data(), taken, out);
         return std::fill_n(out, mask.size() - taken, ' ');
     }
     std::size_t i = 0;
     std::size_t next = 0;
-    for (; i < mask.size() && next < text.size(); ++i)
-        out[i] = mask[i] == '#' ? text[next++] : mask[i];
+    for (; i < mask.size(); ++i) {
+        if (mask[i] != '#')
+            out[i] = mask[i];
+        else if (next < text.size())
+            out[i] = text[next++];
+        else
+            break;
+    }
     // The text is used up: the remaining places take blanks.
     for (; i < mask.size(); ++i)
         out[i] = mask[i] == '#' ? ' ' : mask[i];
@@ -340,16 +413,18 @@ char* WriteText(char* out, std::string_view text)
 
 std::string FormatNumber(const Variant& value, std::string_view mask)
 {
-    const DecimalDigits number(NumberOfVariant(value));
-    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, false); });
+    const FixedPointText number = FixedPointOf(NumberOfVariant(value));
+    const NumberFieldLayout layout = LayoutNumberField(mask, false);
+    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, layout); });
 }
 
 std::string FormatZeroBlankWith(const Variant& value, std::string_view mask, NumberTextFilter toNumberText)
 {
     if (ReadNumber(ViewOf(value), toNumberText).count == 0)
         return std::string(mask.size(), ' ');
-    const DecimalDigits number(NumberOfVariant(value));
-    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, true); });
+    const FixedPointText number = FixedPointOf(NumberOfVariant(value));
+    const NumberFieldLayout layout = LayoutNumberField(mask, true);
+    return WrittenText(mask.size() + 1, [&](char* out) { return WriteNumberField(out, number, mask, layout); });
 }
 
 std::string FormatZeroBlank(const Variant& value, std::string_view mask)
@@ -361,41 +436,129 @@ std::string MaskText(std::string_view text, std::string_view mask)
 {
     if (mask.empty())
         return std::string(text);
-    return WrittenText(mask.size(), [&](char* out) { return WriteMaskText(out, text, mask); });
+    return WrittenText(mask.size(), [&](char* out) { return WriteMaskText(out, text, mask, IsAllPlaces(mask)); });
 }
 
 namespace {
 
+// What FormatInto reads from a mask: its placeholders' span (the core), the length of the suffix
+// without its trailing blanks, what kind of text core it is, and a numeric core's layout.
+struct MaskLayout {
+    std::size_t first = std::string_view::npos; // npos: the mask has no placeholder
+    std::size_t last = 0;
+    std::size_t trimmedSuffix = 0;
+    bool dateCore = false;
+    bool telephoneCore = false;
+    bool allPlaces = false;
+    NumberFieldLayout numberField; // for a core led by '9' or 'Z'
+};
+
+MaskLayout LayoutMask(std::string_view mask)
+{
+    MaskLayout layout;
+    const auto [first, last] = FindPlaceholders(mask);
+    layout.first = first;
+    layout.last = last;
+    if (first == std::string_view::npos)
+        return layout;
+    const std::string_view core = mask.substr(first, last - first + 1);
+    std::string_view suffix = mask.substr(last + 1);
+    while (!suffix.empty() && static_cast<unsigned char>(suffix.back()) <= ' ')
+        suffix.remove_suffix(1);
+    layout.trimmedSuffix = suffix.size();
+    layout.dateCore = IsDateCore(core);
+    layout.telephoneCore = IsTelephoneCore(core);
+    layout.allPlaces = IsAllPlaces(core);
+    if (core.front() == '9' || core.front() == 'Z')
+        layout.numberField = LayoutNumberField(core, true);
+    return layout;
+}
+
+// Whether A and B hold the same bytes, a word at a time: masks are short, and a call to compare
+// them costs more than the comparison.
+bool SameBytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.size() < sizeof(std::uint64_t))
+        return std::equal(a.begin(), a.end(), b.begin());
+    std::uint64_t x, y, differences = 0;
+    for (std::size_t i = 0; i + sizeof x <= a.size(); i += sizeof x) {
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        differences |= x ^ y;
+    }
+    // The last word overlaps the ones before when the size is no multiple of eight.
+    std::memcpy(&x, a.data() + a.size() - sizeof x, sizeof x);
+    std::memcpy(&y, b.data() + b.size() - sizeof y, sizeof y);
+    return (differences | (x ^ y)) == 0;
+}
+
+// The layout of Mask. A grid formats every row with the same masks, one a column: layouts are kept
+// in slots chosen by where the mask's text lies, any of four neighbouring slots, and a kept layout
+// serves only a mask whose text is still the one it was made from. It stays valid until the next call
+// lays out another mask.
+const MaskLayout& LayoutOf(std::string_view mask)
+{
+    struct Kept {
+        std::string mask;
+        MaskLayout layout;
+        bool used = false;
+    };
+    constexpr std::size_t kSlotBits = 6;
+    constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    constexpr std::size_t kNeighbours = 4;
+    thread_local std::array<Kept, kSlots> kept;
+    thread_local std::size_t turn = 0;
+    const auto where = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mask.data()));
+    const std::size_t home = (where * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits); // the address's bits mixed
+    const auto keeps = [&](const Kept& entry) { return entry.used && SameBytes(entry.mask, mask); };
+    if (keeps(kept[home])) // the usual case, checked first on its own
+        return kept[home].layout;
+    for (std::size_t i = 1; i < kNeighbours; ++i)
+        if (keeps(kept[(home + i) % kSlots]))
+            return kept[(home + i) % kSlots].layout;
+    // A new mask takes a free slot among the four, else each of them in turn.
+    std::size_t slot = (home + turn++ % kNeighbours) % kSlots;
+    for (std::size_t i = 0; i < kNeighbours; ++i)
+        if (!kept[(home + i) % kSlots].used) {
+            slot = (home + i) % kSlots;
+            break;
+        }
+    Kept& entry = kept[slot];
+    entry = {std::string(mask), LayoutMask(mask), true};
+    return entry.layout;
+}
+
 void FormatInto(std::string& out, const MaskValue& value, std::string_view mask, NumberTextFilter toNumberText,
                 SuffixRule suffixRule)
 {
-    const auto [first, last] = FindPlaceholders(mask);
-    if (first == std::string_view::npos) {
+    const MaskLayout& layout = LayoutOf(mask);
+    if (layout.first == std::string_view::npos) {
         out.assign(mask);
         return;
     }
 
-    const std::string_view core = mask.substr(first, last - first + 1);
-    std::string_view suffix = mask.substr(last + 1);
-    if (suffixRule == SuffixRule::TrimTrailingBlanks)
-        while (!suffix.empty() && static_cast<unsigned char>(suffix.back()) <= ' ')
-            suffix.remove_suffix(1);
-
-    const std::string_view prefix = mask.substr(0, first);
+    // The layout lies within the mask it was made from: the parts need no bounds checks.
+    const std::string_view prefix(mask.data(), layout.first);
+    const std::string_view core(mask.data() + layout.first, layout.last - layout.first + 1);
+    const std::size_t suffixSize =
+        suffixRule == SuffixRule::TrimTrailingBlanks ? layout.trimmedSuffix : mask.size() - layout.last - 1;
+    const std::string_view suffix(mask.data() + layout.last + 1, suffixSize);
     if (core.front() == '9' || core.front() == 'Z') {
-        const DecimalDigits number = ReadNumber(value, toNumberText);
-        const bool blank = core.front() == 'Z' && number.count == 0;
+        const auto [number, zero] = ReadCoreNumber(value, toNumberText);
+        const bool blank = core.front() == 'Z' && zero;
         WriteInto(out, prefix.size() + core.size() + suffix.size(), [&](char* at) {
             at = WriteText(at, prefix);
-            at = blank ? std::fill_n(at, core.size(), ' ') : WriteNumberField(at, number, core, true);
+            at = blank ? std::fill_n(at, core.size(), ' ') : WriteNumberField(at, number, core, layout.numberField);
             return WriteText(at, suffix);
         });
         return;
     }
     FloatTextBuffer buffer;
     const std::string_view text = TextOf(value, buffer);
-    const bool keepsText = (IsDateCore(core) && (text.empty() || static_cast<unsigned char>(text.front()) > '9'))
-        || (text.empty() && IsTelephoneCore(core));
+    const bool keepsText = (layout.dateCore && (text.empty() || static_cast<unsigned char>(text.front()) > '9'))
+        || (text.empty() && layout.telephoneCore);
     // The text may live in Out itself: it is copied away before Out is written.
     if (!text.empty() && text.data() >= out.data() && text.data() < out.data() + out.size()) {
         const std::string copy(text);
@@ -404,7 +567,7 @@ void FormatInto(std::string& out, const MaskValue& value, std::string_view mask,
     }
     WriteInto(out, prefix.size() + (keepsText ? text.size() : core.size()) + suffix.size(), [&](char* at) {
         at = WriteText(at, prefix);
-        at = keepsText ? WriteText(at, text) : WriteMaskText(at, text, core);
+        at = keepsText ? WriteText(at, text) : WriteMaskText(at, text, core, layout.allPlaces);
         return WriteText(at, suffix);
     });
 }

@@ -34,7 +34,8 @@ int SplitInto(std::string_view s, std::string_view sep, std::span<Part> parts)
     std::size_t start = 0;
     while (static_cast<std::size_t>(stored) < parts.size()) {
         const std::size_t end = s.find(sep.front(), start);
-        parts[stored++] = s.substr(start, end == std::string_view::npos ? end : end - start);
+        // Start never passes the line's end, so the field needs no bounds check.
+        parts[stored++] = std::string_view(s.data() + start, (end == std::string_view::npos ? s.size() : end) - start);
         if (end == std::string_view::npos)
             break;
         start = end + 1;

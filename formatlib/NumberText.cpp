@@ -5,6 +5,7 @@
 #include "ZuLib.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,29 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 bool IsNumericChar(char c) { return IsDigit(c) || c == '-' || c == '.'; }
+
+// A digit's value; above 9 for any other character.
+unsigned DigitValue(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'}; }
+
+// Blanks, as they stand before a right-aligned amount, passed over eight at a time.
+const char* SkipBlanks(const char* p, const char* end)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    for (std::uint64_t word; end - p >= static_cast<std::ptrdiff_t>(sizeof word); p += sizeof word) {
+        std::memcpy(&word, p, sizeof word);
+        if (word != kBlanks) {
+            // The first byte in memory that is no blank is the lowest differing byte on a little-endian
+            // machine, the highest on a big-endian one.
+            const std::uint64_t differences = word ^ kBlanks;
+            const int bits = std::endian::native == std::endian::little ? std::countr_zero(differences)
+                                                                        : std::countl_zero(differences);
+            return p + bits / 8;
+        }
+    }
+    while (p != end && *p == ' ')
+        ++p;
+    return p;
+}
 
 constexpr std::size_t kNumberTextLimit = 60;
 constexpr int kSignificantDigits = 15;
@@ -110,9 +134,9 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // rounds exactly as the conversion of the text would.
 class ShortDecimal {
 public:
-    void AddDigit(char c)
+    void AddDigit(unsigned digit)
     {
-        digits_ = digits_ * 10 + static_cast<std::uint64_t>(c - '0');
+        digits_ = digits_ * 10 + digit;
         ++count_;
     }
     void AddPoint()
@@ -121,6 +145,7 @@ public:
         countAtPoint_ = count_;
     }
     bool HasPoint() const { return hasPoint_; }
+    bool Empty() const { return count_ == 0 && !hasPoint_; }
     // False when there are too many digits or decimals for this reading. Up to 19 digits the integer
     // cannot wrap, and below 10^15 it has at most 15 significant digits.
     bool Read(double& value) const
@@ -148,7 +173,7 @@ bool ReadShortBody(std::string_view body, double& value)
         if (c == '.')
             number.AddPoint();
         else
-            number.AddDigit(c);
+            number.AddDigit(DigitValue(c));
     }
     return number.Read(value);
 }
@@ -157,25 +182,29 @@ bool ReadShortBody(std::string_view body, double& value)
 // '-' and a short body (or nothing, which reads as 0). False for any other text.
 bool ReadShortFiltered(std::string_view s, double& value)
 {
+    // The characters the filter drops (blanks, ',' marks) are passed over wherever they stand; a '-'
+    // is kept only before the body.
+    const char* const end = s.data() + s.size();
+    const char* p = SkipBlanks(s.data(), end);
+    while (p != end && !IsNumericChar(*p))
+        ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
     ShortDecimal number;
-    bool negative = false;
-    bool bodyStarted = false;
-    for (char c : s) {
-        if (IsDigit(c)) {
-            bodyStarted = true;
-            number.AddDigit(c);
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (const unsigned digit = DigitValue(c); digit <= 9) {
+            number.AddDigit(digit);
         } else if (c == '.') {
             if (number.HasPoint())
                 return false;
-            bodyStarted = true;
             number.AddPoint();
         } else if (c == '-') {
-            if (bodyStarted || negative)
-                return false;
-            negative = true;
+            return false;
         }
     }
-    if (!bodyStarted) {
+    if (number.Empty()) {
         value = 0;
         return !negative;
     }
@@ -206,6 +235,17 @@ bool RoundToSignificantDigits(double magnitude, std::uint64_t& digits, int& deci
     return true;
 }
 
+// A magnitude rounded to 15 significant digits as Scaled / 10^Decimals, for the usual magnitudes:
+// amounts with at most four decimals as their scaled integer, other magnitudes from 1 up to 10^15,
+// computed amounts above all, rounded on their scaled value. False for the others.
+bool ScaleToSignificantDigits(double magnitude, std::uint64_t& scaled, int& decimals)
+{
+    decimals = 4;
+    if (ScaleAmount(magnitude, scaled))
+        return true;
+    return magnitude >= 1 && magnitude < 1e15 && RoundToSignificantDigits(magnitude, scaled, decimals);
+}
+
 // TextToFloat(WriteFloatText(Number)): with at most 22 decimals, its digits read as ShortDecimal reads
 // their text, without the text.
 double ReadBack(const DecimalDigits& number)
@@ -223,6 +263,15 @@ double ReadBack(const DecimalDigits& number)
 }
 
 } // namespace
+
+bool ScaleAmount(double magnitude, std::uint64_t& scaled)
+{
+    // A decimal of at most 15 digits that reads back as a double is that double rounded to 15 digits.
+    if (!(magnitude < 1e11))
+        return false;
+    scaled = static_cast<std::uint64_t>(magnitude * 10000.0 + 0.5);
+    return static_cast<double>(scaled) / 10000.0 == magnitude;
+}
 
 bool IsKeptWholeByFilter(std::string_view s)
 {
@@ -249,20 +298,9 @@ DecimalDigits::DecimalDigits(double value)
     }
     const double magnitude = std::fabs(value);
     char text[32];
-    // Amounts with at most four decimals, the usual case, are read off their scaled integer: a decimal
-    // of at most 15 digits that reads back as a double is that double rounded to 15 digits. Other
-    // magnitudes from 1 up to 10^15, computed amounts above all, are rounded on their scaled value.
     std::uint64_t scaled = 0;
     int decimals = 0;
-    bool rounded = false;
-    if (magnitude < 1e11) {
-        scaled = static_cast<std::uint64_t>(magnitude * 10000.0 + 0.5);
-        decimals = 4;
-        rounded = static_cast<double>(scaled) / 10000.0 == magnitude;
-    }
-    if (!rounded && magnitude >= 1 && magnitude < 1e15)
-        rounded = RoundToSignificantDigits(magnitude, scaled, decimals);
-    if (rounded) {
+    if (ScaleToSignificantDigits(magnitude, scaled, decimals)) {
         exact = static_cast<double>(scaled) / kExactPowersOfTen[decimals] == magnitude;
         // The trailing zeros go before the digits are written.
         for (; scaled % 10000 == 0; scaled /= 10000)
@@ -297,49 +335,72 @@ DecimalDigits::DecimalDigits(double value)
 
 DecimalDigits::DecimalDigits(std::string_view numberText)
 {
-    // The body is checked as SplitNumberText checks it, in the same pass that reads its digits.
+    // The body is checked as SplitNumberText checks it, in the same passes that read its digits.
     const NumberTextParts parts = SplitSign(numberText);
-    if (parts.body.empty())
+    if (!ReadBody(parts.body, parts.negative, numberText))
         throw NumberConversionError(numberText);
-    int significant = 0;      // digits from the first non-zero one on
-    int integerDigits = 0;    // of them, those before the point
-    int zerosAfterPoint = 0;  // before the first non-zero digit
-    bool afterPoint = false;
+}
+
+std::optional<DecimalDigits> DecimalDigits::FromPlainText(std::string_view text)
+{
+    const bool isNegative = !text.empty() && text.front() == '-';
+    DecimalDigits number;
+    if (!number.ReadBody(text.substr(isNegative ? 1 : 0), isNegative, text))
+        return std::nullopt;
+    return number;
+}
+
+bool DecimalDigits::ReadBody(std::string_view body, bool isNegative, std::string_view numberText)
+{
+    if (body.empty())
+        return false;
+    // Leading zeros, the integer digits, the point, the zeros after it when no digit came yet, and
+    // the decimals, each in its own loop. Of the significant digits (from the first non-zero one on)
+    // the first 15 are kept; the others only tell whether they are all zeros.
+    const char* p = body.data();
+    const char* const end = p + body.size();
+    int significant = 0;
     bool beyondPrecision = false;
-    for (const char c : parts.body) {
-        if (c == '.' && !afterPoint) {
-            afterPoint = true;
-            continue;
-        }
-        if (!IsDigit(c))
-            throw NumberConversionError(numberText);
-        if (significant == 0 && c == '0') {
-            zerosAfterPoint += afterPoint;
-            continue;
-        }
-        integerDigits += !afterPoint;
+    const auto take = [&](char c) {
         if (significant < kSignificantDigits)
             digits[significant] = c;
         else
             beyondPrecision = beyondPrecision || c != '0';
         ++significant;
+    };
+    while (p != end && *p == '0')
+        ++p;
+    for (; p != end && IsDigit(*p); ++p)
+        take(*p);
+    const int integerDigits = significant;
+    int zerosAfterPoint = 0; // before the first non-zero digit
+    if (p != end && *p == '.') {
+        ++p;
+        if (significant == 0)
+            for (; p != end && *p == '0'; ++p)
+                ++zerosAfterPoint;
+        for (; p != end && IsDigit(*p); ++p)
+            take(*p);
     }
+    if (p != end)
+        return false;
     if (significant == 0) {
         exact = true;
-        return;
+        return true;
     }
     pointPos = integerDigits > 0 ? integerDigits : -zerosAfterPoint;
     // Up to 15 digits of a normal double read back unchanged; longer texts and the far ends of the
     // range take the way through the double.
     if (beyondPrecision || pointPos > 300 || pointPos < -290) {
         *this = DecimalDigits(TextToFloat(numberText));
-        return;
+        return true;
     }
     count = std::min(significant, kSignificantDigits);
     while (digits[count - 1] == '0')
         --count;
-    negative = parts.negative;
+    negative = isNegative;
     exact = true;
+    return true;
 }
 
 std::string_view WriteFloatText(const DecimalDigits& number, FloatTextBuffer& buffer)
@@ -407,7 +468,16 @@ double VarToNumber(const Variant& value)
 {
     if (value.isNumber()) {
         // A number's text holds only '-', '.' and digits, so the filter keeps it whole; a text that is
-        // the number's shortest reads back as the number itself.
+        // the number's shortest reads back as the number itself. The text of the usual numbers is
+        // their scaled integer over a power of ten, both exact doubles: the division rounds as the
+        // reading of the text does, and gives the number itself when the digits are exact.
+        std::uint64_t scaled = 0;
+        int decimals = 0;
+        const double magnitude = std::fabs(value.number());
+        if (magnitude != 0 && std::isfinite(magnitude) && ScaleToSignificantDigits(magnitude, scaled, decimals)) {
+            const double read = static_cast<double>(scaled) / kExactPowersOfTen[decimals];
+            return std::signbit(value.number()) ? -read : read;
+        }
         const DecimalDigits number(value.number());
         if (number.exact)
             return value.number() + 0.0; // -0 reads as 0

@@ -87,6 +87,28 @@ TEST(FormatByMaskInto, OverwritesItsTargetAndMayReadFromIt)
     }
 }
 
+// A mask's layout is kept between calls: a mask rewritten where it lies, and more masks than are
+// kept, are each laid out as they read now.
+TEST(FormatByMask, EveryCallReadsTheMaskAsItIsNow)
+{
+    std::string mask = "9#,###.##";
+    const char* const data = mask.data();
+    EXPECT_EQ(FormatByMask(1234.5, mask), " 1,234.50");
+    mask = "##/##/###";
+    ASSERT_EQ(mask.data(), data);
+    EXPECT_EQ(FormatByMask("1234", mask), "12/34/   ");
+    mask = "Z###,##.#";
+    EXPECT_EQ(FormatByMask(1234.5, mask), "  12,34.5");
+    EXPECT_EQ(FormatByMask(0, mask), Blanks(9));
+
+    std::vector<std::string> masks;
+    for (int places = 1; places <= 20; ++places)
+        masks.push_back("9" + std::string(places, '#'));
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& each : masks)
+            EXPECT_EQ(FormatByMask(7, each), Blanks(static_cast<int>(each.size()) - 1) + "7") << each;
+}
+
 TEST(FormatByMask, MaskWithoutPlaceholdersIsItsOwnResult)
 {
     ExpectMasked({

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -76,6 +78,58 @@ TEST(VarToNumber, RaisesTheConversionErrorWithTheFilteredText)
         FAIL();
     } catch (const NumberConversionError& error) {
         EXPECT_STREQ(error.what(), "'2003-01-05' is not a valid floating point value");
+    }
+}
+
+// FilteredNumber reads the usual texts on a short way of its own; every text reads as its filtered
+// text does, to the bit, or fails alike.
+TEST(FilteredNumber, ReadsEveryTextAsTheFilteredTextReads)
+{
+    const auto reading = [](auto read, const std::string& text) {
+        try {
+            const double value = read(text);
+            return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+        } catch (const NumberConversionError&) {
+            return std::string("fails");
+        }
+    };
+    const auto filtered = [](const std::string& text) { return FilteredNumber(text); };
+    const auto general = [](const std::string& text) { return TextToFloat(NumericChars(text)); };
+    std::vector<std::string> texts = {
+        "        36,164.88", "-0", "-.", ".", "-", "- 5", "5-", "1.2.3", "9007199254740993", "999999999999999.9",
+        "0.1234567890123456789012", "12345678901234567890", "18446744073709551617", "       ", "\t-12",
+        "0000000000000000000000001.5", "1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0.5", "        -", "x.5-",
+    };
+    std::mt19937 random(2003);
+    const std::string alphabet = "0123456789012345678901234567890123456789   ,,..-+x";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 26, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+        EXPECT_EQ(reading(filtered, text), reading(general, text)) << "«" << text << "»";
+}
+
+// A number reads as its text does, without writing the text: amounts, computed results and doubles
+// of every magnitude.
+TEST(VarToNumber, ReadsANumberAsItsTextReads)
+{
+    std::mt19937_64 random(2003);
+    std::vector<double> numbers = {0.1 + 0.2, 1234567.89 - 1234.56, 999999999999999.9, 99999999999.99995, 1e-22,
+                                   5e-324, 1.0 / 3, -2.5, 1e15, 123456789012345678.0};
+    for (int i = 0; i < 20000; ++i) {
+        const double a = static_cast<double>(random() % 10'000'000'000) / 100;
+        const double b = static_cast<double>(random() % 10'000'000) / 100;
+        numbers.push_back(static_cast<double>(static_cast<long double>(a) - b));
+        numbers.push_back(static_cast<double>(static_cast<long double>(a) * b));
+        numbers.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150));
+    }
+    for (const double number : numbers) {
+        const double read = VarToNumber(number);
+        const double fromText = TextToFloat(FloatToText(number));
+        EXPECT_EQ(std::memcmp(&read, &fromText, sizeof read), 0) << FloatToText(number);
     }
 }
 
