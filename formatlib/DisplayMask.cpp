@@ -546,11 +546,12 @@ void FormatInto(std::string& out, const MaskValue& value, std::string_view mask,
         suffixRule == SuffixRule::TrimTrailingBlanks ? layout.trimmedSuffix : mask.size() - layout.last - 1;
     const std::string_view suffix(mask.data() + layout.last + 1, suffixSize);
     if (core.front() == '9' || core.front() == 'Z') {
-        const auto [number, zero] = ReadCoreNumber(value, toNumberText);
-        const bool blank = core.front() == 'Z' && zero;
+        const CoreNumber number = ReadCoreNumber(value, toNumberText);
+        const bool blank = core.front() == 'Z' && number.zero;
         WriteInto(out, prefix.size() + core.size() + suffix.size(), [&](char* at) {
             at = WriteText(at, prefix);
-            at = blank ? std::fill_n(at, core.size(), ' ') : WriteNumberField(at, number, core, layout.numberField);
+            at = blank ? std::fill_n(at, core.size(), ' ')
+                       : WriteNumberField(at, number.text, core, layout.numberField);
             return WriteText(at, suffix);
         });
         return;
