@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -111,13 +112,11 @@ void Tokenize(std::string_view expr, std::vector<Token>& tokens)
     tokens.push_back(TokenOf(kEndMark));
 }
 
-void Apply(std::vector<Token>& tokens, int left, int op, int right)
+// Extended precision while the operation runs; the result reads back as its 15-digit text.
+double Operate(long double a, char op, long double b)
 {
-    // Extended precision while the operation runs; the result reads back as its 15-digit text.
-    const long double a = NumberOf(tokens[left]);
-    const long double b = NumberOf(tokens[right]);
     long double result = 0;
-    switch (tokens[op].text.front()) {
+    switch (op) {
     case '*': result = a * b; break;
     case '+': result = a + b; break;
     case '-': result = a - b; break;
@@ -133,6 +132,14 @@ void Apply(std::vector<Token>& tokens, int left, int op, int right)
     const double value = static_cast<double>(result);
     if (!std::isfinite(value))
         throw InvalidFloatOperationError();
+    return value;
+}
+
+void Apply(std::vector<Token>& tokens, int left, int op, int right)
+{
+    const double a = NumberOf(tokens[left]);
+    const double b = NumberOf(tokens[right]);
+    const double value = Operate(a, tokens[op].text.front(), b);
     tokens[left] = TokenOf(kUsedMark);
     tokens[op] = TokenOf(kUsedMark);
     tokens[right] = {TokenKind::Result, {}, value};
@@ -367,6 +374,47 @@ void EvalTokens(std::vector<std::string>& tokens, int start, int last, int openI
         else if (typed[i].text.data() != tokens[i].data())
             tokens[i] = typed[i].text;
     }
+}
+
+namespace {
+
+// The stretch Tokenize makes one number token of when Text stands alone between two operators (or
+// at the expression's start): from its first number character, or a '-' opening it as a sign, to its
+// last number character. Nothing when it holds no number character or another operator character.
+std::optional<std::string_view> LoneNumberToken(std::string_view text)
+{
+    std::size_t start = std::string_view::npos;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const ExprChar kind = ClassOf(text[i]);
+        if (kind == ExprChar::NumberPart) {
+            start = std::min(start, i);
+            end = i + 1;
+        } else if (kind == ExprChar::Operator) {
+            if (i != 0 || text[i] != '-')
+                return std::nullopt;
+            start = 0;
+        }
+    }
+    if (end == 0)
+        return std::nullopt;
+    return text.substr(start, end - start);
+}
+
+} // namespace
+
+std::optional<double> CalcOperation(std::string_view left, char op, std::string_view right)
+{
+    if (op != '+' && op != '-' && op != '*' && op != '/')
+        return std::nullopt;
+    const std::optional<std::string_view> leftNumber = LoneNumberToken(left);
+    const std::optional<std::string_view> rightNumber = LoneNumberToken(right);
+    if (!leftNumber || !rightNumber)
+        return std::nullopt;
+    // As the one operation CalcExpression applies: the left number read first, the result read back.
+    const double a = FilteredNumber(*leftNumber);
+    const double b = FilteredNumber(*rightNumber);
+    return VarToNumber(Operate(a, op, b));
 }
 
 double CalcExpression(std::string_view expr)

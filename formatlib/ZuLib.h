@@ -7,6 +7,7 @@
 #include "FormatErrors.h"
 #include "Variant.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,6 +86,10 @@ int NumTextToInt(std::string_view s);
 // The value of an expression of numbers, + - * / and parentheses; 0 when it does not reduce to one
 // number. Throws NumberConversionError, DivisionByZeroError (x/0), InvalidFloatOperationError (0/0).
 double CalcExpression(std::string_view expr);
+// CalcExpression of Left, the operator Op and Right written one after the other, without writing them,
+// when each side is read there as one number: nothing when a side would be read otherwise (no digit,
+// an operator inside, a parenthesis) or Op is no operator. Throws as CalcExpression.
+std::optional<double> CalcOperation(std::string_view left, char op, std::string_view right);
 
 // One reduction pass over tokens[start..last]: at most one operation or one pair of parentheses
 // removed; openIndex is the position of the "(" that opened the pass, or -1.

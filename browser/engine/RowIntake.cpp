@@ -187,6 +187,24 @@ const std::vector<FormulaPart>& TZuStringGrid::FormulaParts(std::size_t col, std
     return split.Parts;
 }
 
+// "%a op %b", the usual computed column, is worked out from the two cells where they stand; any other
+// formula, or cells that would not read as one number each, through the expression's text.
+double TZuStringGrid::FormulaValue(const std::vector<FormulaPart>& parts, const std::vector<std::string>& cells) const
+{
+    if (parts.size() == 3 && parts[0].Literal.empty() && parts[0].Col >= 0 && parts[1].Literal.size() == 1
+        && parts[1].Col >= 0 && parts[2].Literal.empty())
+        if (const std::optional<double> value = CalcOperation(TrimBlanks(cells[parts[0].Col]), parts[1].Literal.front(),
+                                                              TrimBlanks(cells[parts[1].Col])))
+            return *value;
+    expression_.clear();
+    for (const FormulaPart& part : parts) {
+        expression_ += part.Literal;
+        if (part.Col >= 0)
+            expression_ += TrimBlanks(cells[part.Col]);
+    }
+    return CalcExpression(expression_);
+}
+
 // cells holds one text a column. Left to right: a formula sees the new value of a computed column to
 // its left and the intake's text of one to its right.
 void TZuStringGrid::EvaluateFormulas(std::vector<std::string>& cells) const
@@ -199,13 +217,7 @@ void TZuStringGrid::EvaluateFormulas(std::vector<std::string>& cells) const
             continue;
         IntakeCol = static_cast<int>(a);
         const std::vector<FormulaPart>& parts = FormulaParts(a, cells.size());
-        expression_.clear();
-        for (const FormulaPart& part : parts) {
-            expression_ += part.Literal;
-            if (part.Col >= 0)
-                expression_ += TrimBlanks(cells[part.Col]);
-        }
-        const double value = CalcExpression(expression_);
+        const double value = FormulaValue(parts, cells);
         FormatByMaskInto(cells[a], value, MaskOf(static_cast<int>(a)));
         TrimCellText(cells[a]);
     }

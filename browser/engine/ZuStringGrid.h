@@ -200,6 +200,7 @@ private:
     };
     mutable std::vector<SplitFormula> splitFormulas_;
     const std::vector<FormulaPart>& FormulaParts(std::size_t col, std::size_t columns) const;
+    double FormulaValue(const std::vector<FormulaPart>& parts, const std::vector<std::string>& cells) const;
 
     // ---- Query (ZuStringGridQuery.cpp) ---------------------------------------------------------
     // Main thread only (the application's thread). The worker's steps run there from the event loop,

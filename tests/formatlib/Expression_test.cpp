@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -161,6 +164,45 @@ TEST(EvalTokens, ListWithoutClosingMarkBecomesError)
     std::vector<std::string> tokens{"1", "+", "2"};
     EvalTokens(tokens, 0, 2, -1);
     EXPECT_EQ(tokens[0], "ERROR");
+}
+
+// An operation worked out from its two operands gives, bit for bit, what the expression written out
+// gives, errors included; operands it cannot take are left to the expression.
+TEST(CalcOperation, GivesWhatTheWrittenExpressionGives)
+{
+    const auto outcome = [](const auto& calculate) -> std::string {
+        try {
+            const double value = calculate();
+            return std::to_string(std::bit_cast<std::uint64_t>(value));
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    };
+    std::mt19937 random(7);
+    const std::string alphabet = "0123456789.,  -0123456789.-+*/()=A\xB0";
+    const std::string operators = "+-*/x";
+    const auto operand = [&] {
+        std::string text(random() % 10, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        return text;
+    };
+    int taken = 0;
+    for (int n = 0; n < 100000; ++n) {
+        const std::string left = operand();
+        const std::string right = operand();
+        const char op = operators[random() % operators.size()];
+        std::optional<double> value;
+        const std::string direct = outcome([&] {
+            value = CalcOperation(left, op, right);
+            return value.value_or(0);
+        });
+        if (!value && direct.find_first_not_of("0123456789") == std::string::npos)
+            continue;
+        ++taken;
+        ASSERT_EQ(direct, outcome([&] { return CalcExpression(left + op + right); })) << left << op << right;
+    }
+    EXPECT_GT(taken, 5000);
 }
 
 } // namespace
