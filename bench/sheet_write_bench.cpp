@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-
 #include <filesystem>
 #include <fstream>
 #include <random>

@@ -474,26 +474,6 @@ MaskLayout LayoutMask(std::string_view mask)
     return layout;
 }
 
-// Whether A and B hold the same bytes, a word at a time: masks are short, and a call to compare
-// them costs more than the comparison.
-bool SameBytes(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    if (a.size() < sizeof(std::uint64_t))
-        return std::equal(a.begin(), a.end(), b.begin());
-    std::uint64_t x, y, differences = 0;
-    for (std::size_t i = 0; i + sizeof x <= a.size(); i += sizeof x) {
-        std::memcpy(&x, a.data() + i, sizeof x);
-        std::memcpy(&y, b.data() + i, sizeof y);
-        differences |= x ^ y;
-    }
-    // The last word overlaps the ones before when the size is no multiple of eight.
-    std::memcpy(&x, a.data() + a.size() - sizeof x, sizeof x);
-    std::memcpy(&y, b.data() + b.size() - sizeof y, sizeof y);
-    return (differences | (x ^ y)) == 0;
-}
-
 // The layout of Mask. A grid formats every row with the same masks, one a column: layouts are kept
 // in slots chosen by where the mask's text lies, any of four neighbouring slots, and a kept layout
 // serves only a mask whose text is still the one it was made from. It stays valid until the next call
@@ -512,7 +492,7 @@ const MaskLayout& LayoutOf(std::string_view mask)
     thread_local std::size_t turn = 0;
     const auto where = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mask.data()));
     const std::size_t home = (where * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits); // the address's bits mixed
-    const auto keeps = [&](const Kept& entry) { return entry.used && SameBytes(entry.mask, mask); };
+    const auto keeps = [&](const Kept& entry) { return entry.used && entry.mask == mask; };
     if (keeps(kept[home])) // the usual case, checked first on its own
         return kept[home].layout;
     for (std::size_t i = 1; i < kNeighbours; ++i)

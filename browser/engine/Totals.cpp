@@ -136,7 +136,7 @@ void TZuStringGrid::MoveRowDown(int Row)
         return;
     MoveRow(Row, Row + 1);
     // The two rows' attributes trade places; no other attribute lies between them.
-    const auto upper = RowAttrAt(Row);
+    const auto upper = rowAttrs_.begin() + static_cast<std::ptrdiff_t>(RowAttrIndex(Row));
     if (upper != rowAttrs_.end() && upper->Row <= Row + 1) {
         const auto lower = upper->Row == Row ? std::next(upper) : upper;
         if (upper->Row == Row && lower != rowAttrs_.end() && lower->Row == Row + 1)

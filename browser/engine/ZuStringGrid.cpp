@@ -131,9 +131,9 @@ void TZuStringGrid::SetHeaderFont(const TFont& Font)
     HasHeaderFont = true;
 }
 
-std::vector<TZuStringGrid::RowAttr>::iterator TZuStringGrid::RowAttrAt(int Row)
+std::size_t TZuStringGrid::RowAttrIndex(int Row) const
 {
-    return std::ranges::lower_bound(rowAttrs_, Row, {}, &RowAttr::Row);
+    return static_cast<std::size_t>(std::ranges::lower_bound(rowAttrs_, Row, {}, &RowAttr::Row) - rowAttrs_.begin());
 }
 
 void TZuStringGrid::SetRowAttr(int Row, std::string_view Text)
@@ -143,7 +143,7 @@ void TZuStringGrid::SetRowAttr(int Row, std::string_view Text)
     // Rows arrive below every total row so far: most have no attribute to drop and none to look for.
     if (Text.empty() && (rowAttrs_.empty() || rowAttrs_.back().Row < Row))
         return;
-    const auto at = RowAttrAt(Row);
+    const auto at = rowAttrs_.begin() + static_cast<std::ptrdiff_t>(RowAttrIndex(Row));
     const bool found = at != rowAttrs_.end() && at->Row == Row;
     if (Text.empty()) {
         if (found)
@@ -157,8 +157,8 @@ void TZuStringGrid::SetRowAttr(int Row, std::string_view Text)
 
 std::string TZuStringGrid::GetRowAttr(int Row) const
 {
-    const auto at = std::ranges::lower_bound(rowAttrs_, Row, {}, &RowAttr::Row);
-    return at != rowAttrs_.end() && at->Row == Row ? std::string(TrimBlanks(at->Text)) : std::string();
+    const std::size_t at = RowAttrIndex(Row);
+    return at < rowAttrs_.size() && rowAttrs_[at].Row == Row ? std::string(TrimBlanks(rowAttrs_[at].Text)) : std::string();
 }
 
 std::vector<std::string> TZuStringGrid::RowTexts(int row) const

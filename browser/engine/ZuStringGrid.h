@@ -187,8 +187,8 @@ private:
         std::string Text;
     };
     std::vector<RowAttr> rowAttrs_;
-    // The first entry at or below Row.
-    std::vector<RowAttr>::iterator RowAttrAt(int Row);
+    // The index of the first entry for Row or a row after it.
+    std::size_t RowAttrIndex(int Row) const;
     // Room the intake reuses from row to row: a row's texts, a computed column's expression.
     std::vector<std::string> rowCells_;
     mutable std::string expression_;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <type_traits>
 
@@ -162,13 +163,21 @@ bool IsIsoTime(std::string_view text)
            IsDigit(text[4]) && text[5] == ':' && IsDigit(text[6]) && IsDigit(text[7]) && text.substr(0, 2) < "24";
 }
 
+// The engine's own object behind a handle of Qt's driver, when the handle has one of the pointer types
+// named (Qt names some after the struct behind the engine's typedef); null otherwise.
+template <typename Handle>
+Handle* EngineHandle(const QVariant& handle, std::initializer_list<const char*> typeNames)
+{
+    if (!handle.isValid()
+        || std::ranges::none_of(typeNames, [&](const char* name) { return qstrcmp(handle.typeName(), name) == 0; }))
+        return nullptr;
+    return *static_cast<Handle* const*>(handle.constData());
+}
+
 // The SQLite statement behind a query, for the declared types that Qt does not pass on.
 sqlite3_stmt* SqliteStatement(const QSqlQuery& query)
 {
-    const QVariant handle = query.result()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+    return EngineHandle<sqlite3_stmt>(query.result()->handle(), {"sqlite3_stmt*"});
 }
 
 std::vector<FieldDescription> DescribeFields(const QSqlQuery& query, DatabaseDriver driver)
@@ -208,14 +217,12 @@ void PrepareReadOnlySqlite(QSqlQuery& query, const QString& sql)
 // as it is, inside the connection's read-only transaction.
 void CheckSingleStatementPostgresql(const QSqlDatabase& database, const std::string& sql)
 {
-    const QVariant handle = database.driver()->handle();
-    // Qt names the handle's type after the struct behind libpq's typedef.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    PGconn* connection = EngineHandle<PGconn>(database.driver()->handle(), {"PGconn*", "pg_conn*"});
+    if (connection == nullptr)
         QueryRefused("the server connection cannot be reached");
     const PostgresqlClient* client = LoadedPostgresqlClient();
     if (client == nullptr)
         QueryRefused("the server's client library cannot be reached");
-    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
     PGresult* result = client->Prepare(connection, "", sql.c_str(), 0, nullptr);
     const bool prepared = result != nullptr && client->ResultStatus(result) == PGRES_COMMAND_OK;
     const std::string message = prepared ? std::string() : Utf8ToCp949(client->ResultErrorMessage(result));
@@ -276,13 +283,10 @@ SqlRecordSource::SqlRecordSource(const DatabaseConnection& connection, std::stri
     if (connection.Driver() == DatabaseDriver::Sqlite) {
         statement_ = SqliteStatement(query_);
     } else {
-        // Qt names the handle's type after the struct behind libpq's typedef.
-        const QVariant handle = query_.result()->handle();
-        if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGresult*") != 0 && qstrcmp(handle.typeName(), "pg_result*") != 0))
-            return;
         // Without the client library every value goes through Qt.
+        const QVariant handle = query_.result()->handle();
+        const PGresult* result = EngineHandle<PGresult>(handle, {"PGresult*", "pg_result*"});
         const PostgresqlClient* client = LoadedPostgresqlClient();
-        const PGresult* result = *static_cast<PGresult* const*>(handle.constData());
         if (client == nullptr || result == nullptr || client->FieldCount(result) != static_cast<int>(fields_.size()))
             return;
         client_ = client;

@@ -79,31 +79,13 @@ struct BlockLayout {
 
 int CellCountOf(const char* block) { return BlockLayout(block).count; }
 
-// A cell of a row of wide offsets or many cells.
-std::string_view CellOfAnyLayout(const char* block, int col)
+std::string_view CellOf(const char* block, int col)
 {
     const BlockLayout layout(block);
-    if (col >= layout.count)
+    if (col < 0 || col >= layout.count)
         return {};
     const Offset start = col == 0 ? 0 : layout.End(col - 1);
     return {layout.Texts() + start, layout.End(col) - start};
-}
-
-// The usual row, of one-byte offsets and a count in the layout byte, is read without the general layout:
-// cells are read for every total and every drawn cell.
-inline std::string_view CellOf(const char* block, int col)
-{
-    if (!block || col < 0)
-        return {};
-    const auto layoutByte = static_cast<unsigned char>(*block);
-    const int count = layoutByte >> WidthBits;
-    if ((layoutByte & ((1 << WidthBits) - 1)) != 0 || count == CountInLayout)
-        return CellOfAnyLayout(block, col);
-    if (col >= count)
-        return {};
-    const auto* ends = reinterpret_cast<const unsigned char*>(block + 1);
-    const unsigned start = col == 0 ? 0 : ends[col - 1];
-    return {block + 1 + count + start, ends[col] - start};
 }
 
 std::size_t HeaderSize(int width, std::size_t count)
@@ -124,7 +106,6 @@ std::size_t BlockSize(const char* block)
 constexpr std::size_t SlabBytes = 256 * 1024;
 constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
 constexpr std::size_t SmallSlabsBeforeHuge = 8;
-
 
 // Room for row blocks; huge-page sized room is aligned to huge pages and offered to the system as such.
 char* AllocateSlabRoom(std::size_t bytes)
