@@ -8,7 +8,6 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +53,9 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to)
     return true;
 }
 
-[[noreturn]] void FailMove(const fs::path& temporary, const fs::path& to, int error)
+[[noreturn]] void FailMove(const fs::path& finished, const fs::path& to, int error)
 {
-    ::unlink(temporary.c_str());
+    ::unlink(finished.c_str());
     throw EPrinter("Cannot write the printed file " + Cp949Path(to) + ": " + Reason(error));
 }
 
@@ -107,49 +106,73 @@ fs::path PdfOutput::Folder() const
     return target_.filename().empty() ? target_.parent_path() : target_;
 }
 
-fs::path PdfOutput::CreateTemporary() const
+std::string PdfOutput::SequenceKey(std::string_view title) const
 {
-    return CreateExclusiveTemporary(Folder());
+    return isFolder_ ? FileStemFromTitle(title) : std::string();
 }
 
-fs::path PdfOutput::Publish(const fs::path& temporary, std::string_view title)
+fs::path PdfOutput::SequenceName(const std::string& key, int number) const
 {
-    if (!isFolder_) {
-        ++jobsPublished_;
-        const fs::path to = jobsPublished_ == 1 ? target_ : Numbered(target_, jobsPublished_);
-        // The file named for this run is the user's to replace.
-        if (::rename(temporary.c_str(), to.c_str()) != 0)
-            FailMove(temporary, to, errno);
-        return to;
+    if (isFolder_)
+        return Folder() / (key + "-" + std::to_string(number) + ".pdf");
+    return number == 1 ? target_ : Numbered(target_, number);
+}
+
+int PdfOutput::FirstNumber(const std::string& key) const
+{
+    const auto next = nextNumber_.find(key);
+    return next == nextNumber_.end() ? 1 : next->second;
+}
+
+fs::path PdfOutput::NextFile(std::string_view title) const
+{
+    const std::string key = SequenceKey(title);
+    const int first = FirstNumber(key);
+    for (int number = first; number < first + kMaxNumbersTried; ++number) {
+        const fs::path name = SequenceName(key, number);
+        std::error_code error;
+        // A link counts as taken, even one that leads nowhere.
+        if (!fs::exists(fs::symlink_status(name, error)))
+            return name;
     }
-    const std::string stem = FileStemFromTitle(title);
-    int& next = nextNumber_.try_emplace(stem, 1).first->second;
-    for (int tried = 0; tried < kMaxNumbersTried; ++tried, ++next) {
-        const fs::path to = Folder() / (stem + "-" + std::to_string(next) + ".pdf");
-        if (RenameNoReplace(temporary, to)) {
+    return SequenceName(key, first);
+}
+
+fs::path PdfOutput::Publish(const fs::path& finished, std::string_view title)
+{
+    const std::string key = SequenceKey(title);
+    int& next = nextNumber_.try_emplace(key, 1).first->second;
+    const int first = next;
+    for (; next < first + kMaxNumbersTried; ++next) {
+        const fs::path to = SequenceName(key, next);
+        if (RenameNoReplace(finished, to)) {
             ++next;
             return to;
         }
         if (errno != EEXIST)
-            FailMove(temporary, to, errno);
+            FailMove(finished, to, errno);
     }
-    FailMove(temporary, Folder() / (stem + ".pdf"), EEXIST);
+    FailMove(finished, SequenceName(key, first), EEXIST);
 }
 
-fs::path CreateExclusiveTemporary(const fs::path& folder)
+PrintJobFile::PrintJobFile(const fs::path& folder)
 {
-    static std::atomic<unsigned> counter{0};
-    const std::string prefix = ".ledgerlens-print-" + std::to_string(::getpid()) + "-";
-    for (int tried = 0; tried < 1000; ++tried) {
-        const fs::path candidate = folder / (prefix + std::to_string(counter++) + ".part");
-        // 0666 less the user's umask: the finished file is an ordinary file of the user.
-        const int error = CreateNewFile(candidate, {}, 0666);
-        if (error == 0)
-            return candidate;
-        if (error != EEXIST)
-            throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(error));
+    std::string privateFolder = (folder / ".ledgerlens-print-XXXXXX").string();
+    if (::mkdtemp(privateFolder.data()) == nullptr)
+        throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(errno));
+    folder_ = privateFolder;
+    file_ = folder_ / "job.pdf";
+    // 0666 less the umask: published, it is an ordinary file of the user; until then the folder hides it.
+    if (const int error = CreateNewFile(file_, {}, 0666); error != 0) {
+        ::rmdir(folder_.c_str());
+        throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(error));
     }
-    throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(EEXIST));
+}
+
+PrintJobFile::~PrintJobFile()
+{
+    ::unlink(file_.c_str());
+    ::rmdir(folder_.c_str());
 }
 
 std::string FileStemFromTitle(std::string_view title)
@@ -184,11 +207,25 @@ PdfOutput& PdfOutputInForce()
     return *output;
 }
 
+namespace {
+
+bool InForce(const PdfOutput& named)
+{
+    const std::unique_ptr<PdfOutput>& output = OutputInForce();
+    return output && output->Target() == named.Target() && output->IsFolder() == named.IsFolder();
+}
+
+} // namespace
+
 void UsePdfOutput(const fs::path& target)
 {
     PdfOutput next(target);
-    std::unique_ptr<PdfOutput>& output = OutputInForce();
-    if (output && output->Target() == next.Target() && output->IsFolder() == next.IsFolder())
-        return;
-    output = std::make_unique<PdfOutput>(std::move(next));
+    if (!InForce(next))
+        OutputInForce() = std::make_unique<PdfOutput>(std::move(next));
+}
+
+fs::path NextFileOnceInForce(const fs::path& target)
+{
+    const PdfOutput named(target);
+    return (InForce(named) ? *OutputInForce() : named).NextFile({});
 }

@@ -2,12 +2,12 @@
 // Where the PDF printer's jobs are written: a folder or a file, from LEDGERLENS_PRINT_TO (the current
 // folder when unset), until a print dialog's "print to file" names a file for the rest of the run.
 //
-// A job is written to a temporary file beside its destination and moved there only when it ended, so an
-// aborted or failed job leaves no file and a reader never sees half a document.
-// - Folder: each job a new file, its title made a file name, and a number: "Sales-1.pdf", "Sales-2.pdf".
-//   An existing file is never replaced; the next free number is taken.
-// - File: the first job of the run writes the file itself, later jobs "name-2.pdf", "name-3.pdf" beside it,
-//   so a run's jobs never replace each other.
+// A job is drawn into a file of its own in a private folder (PrintJobFile) and moved to its destination
+// only when it ended, so an aborted or failed job leaves no file, a reader never sees half a document,
+// and no one else can read a job while it is drawn. No job ever replaces a file: each takes the first
+// free name of its sequence.
+// - Folder: each job a file named after its title and a number: "Sales-1.pdf", "Sales-2.pdf", ...
+// - File: the file itself, then "name-2.pdf", "name-3.pdf" beside it.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,23 +26,40 @@ public:
     // The folder the jobs' files go to.
     std::filesystem::path Folder() const;
 
-    // A new empty temporary file in the destination's folder, created exclusively; EPrinter when it
-    // cannot be created.
-    std::filesystem::path CreateTemporary() const;
-    // Moves a finished job's temporary file to the job's file and returns that file's name; the title
-    // (code page 949) names it in a folder. EPrinter when it cannot be moved; the temporary is then removed.
-    std::filesystem::path Publish(const std::filesystem::path& temporary, std::string_view title);
+    // The file a job of this title (code page 949; a folder's files are named after it) would be
+    // written to now: the first name of its sequence that is free.
+    std::filesystem::path NextFile(std::string_view title) const;
+    // Moves a finished job's file to the first free name of its sequence, never replacing a file, and
+    // returns that name. EPrinter when it cannot be moved; the finished file is then removed.
+    std::filesystem::path Publish(const std::filesystem::path& finished, std::string_view title);
 
 private:
+    // The sequence of a title's names: its key among the numbers tried, and its number-th name (from 1).
+    std::string SequenceKey(std::string_view title) const;
+    std::filesystem::path SequenceName(const std::string& key, int number) const;
+    int FirstNumber(const std::string& key) const;
+
     std::filesystem::path target_;
     bool isFolder_;
-    int jobsPublished_ = 0;                 // file mode: jobs of this run so far
-    std::map<std::string, int> nextNumber_; // folder mode: where to start looking, by file stem
+    std::map<std::string, int> nextNumber_; // where each sequence goes on: the run's names before it are taken
 };
 
-// A new empty file, created exclusively in folder (never an existing one), readable as the user's files
-// are; EPrinter when it cannot be created.
-std::filesystem::path CreateExclusiveTemporary(const std::filesystem::path& folder);
+// A print job's file while it is drawn: a new file in a new folder that only the user may enter, made in
+// the given folder, so that no one else can read the job. The folder, and the file unless it was moved
+// away, are removed when the object ends. EPrinter when either cannot be made.
+class PrintJobFile {
+public:
+    explicit PrintJobFile(const std::filesystem::path& folder);
+    ~PrintJobFile();
+    PrintJobFile(const PrintJobFile&) = delete;
+    PrintJobFile& operator=(const PrintJobFile&) = delete;
+
+    const std::filesystem::path& Path() const { return file_; }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+};
 
 // A title (code page 949) as a file name stem: UTF-8, without path separators, characters that other
 // systems refuse, control characters and leading dots; cut to a length every file system takes;
@@ -51,6 +68,8 @@ std::string FileStemFromTitle(std::string_view title);
 
 // The output in force for this run: from the environment when first asked.
 PdfOutput& PdfOutputInForce();
-// Puts a file or folder in force for the rest of the run. Naming the same target again keeps its count,
-// so the run's earlier files are not replaced.
+// Puts a file or folder in force for the rest of the run. Naming the same target again keeps where its
+// names go on.
 void UsePdfOutput(const std::filesystem::path& target);
+// The file the next job would be written to once target is put in force.
+std::filesystem::path NextFileOnceInForce(const std::filesystem::path& target);

@@ -10,8 +10,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -98,15 +96,15 @@ void PdfPrinter::BeginDoc()
     if (printing_)
         throw EPrinter("Printing in progress");
     PrintableArea(); // a paper that cannot be read begins no job
-    temporary_ = CreateExclusiveTemporary(JobFolder());
-    writer_ = std::make_unique<QPdfWriter>(NativeName(temporary_));
+    job_ = std::make_unique<PrintJobFile>(JobFolder());
+    writer_ = std::make_unique<QPdfWriter>(NativeName(job_->Path()));
     writer_->setResolution(pixelsPerInch_);
     writer_->setPageLayout(OrientedLayout());
     writer_->setTitle(ToQString(title_));
     if (!painter_.begin(writer_.get())) {
         writer_.reset();
-        ::unlink(temporary_.c_str());
-        throw EPrinter("Cannot begin the print job in " + Utf8ToCp949(temporary_.parent_path().string()));
+        job_.reset();
+        throw EPrinter("Cannot begin the print job in " + Utf8ToCp949(JobFolder().string()));
     }
     page_ = std::make_unique<PainterCanvas>(painter_, pixelsPerInch_);
     page_->StartPage();
@@ -137,12 +135,12 @@ void PdfPrinter::EndDoc()
     CloseJob();
     const bool written = painter_.end();
     writer_.reset();
+    // The job's file and its folder go on every way out.
+    const std::unique_ptr<PrintJobFile> job = std::move(job_);
     std::error_code error;
-    if (!written || fs::file_size(temporary_, error) == 0 || error) {
-        ::unlink(temporary_.c_str());
-        throw EPrinter("Cannot write the print job in " + Utf8ToCp949(temporary_.parent_path().string()));
-    }
-    lastFile_ = Deliver(temporary_);
+    if (!written || fs::file_size(job->Path(), error) == 0 || error)
+        throw EPrinter("Cannot write the print job in " + Utf8ToCp949(JobFolder().string()));
+    lastFile_ = Deliver(job->Path());
 }
 
 void PdfPrinter::Abort()
@@ -152,5 +150,5 @@ void PdfPrinter::Abort()
     CloseJob();
     painter_.end();
     writer_.reset();
-    ::unlink(temporary_.c_str());
+    job_.reset();
 }

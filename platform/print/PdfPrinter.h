@@ -1,6 +1,6 @@
 #pragma once
-// The printer that writes PDF files: each job one document, written through QPdfWriter to a temporary
-// file and handed over when it ends (by default to the PDF output in force, PdfOutput.h). Paper A4
+// The printer that writes PDF files: each job one document, written through QPdfWriter to a file in a
+// private folder (PrintJobFile) and handed over when it ends (by default to the PDF output in force, PdfOutput.h). Paper A4
 // unless told otherwise, with a printable area 1/6 inch inside the paper's edges as an office printer
 // has, at 600 printer pixels per inch across and down. Needs the Qt GUI application (fonts).
 #include "Printer.h"
@@ -16,6 +16,7 @@
 
 class PainterCanvas;
 class PdfOutput;
+class PrintJobFile;
 class QPdfWriter;
 
 class PdfPrinter : public Printer {
@@ -58,10 +59,10 @@ protected:
     void SetPaper(const QPageLayout& layout, int pixelsPerInch);
     const std::string& Title() const { return title_; }
 
-    // Where a job's temporary file is made: the destination's folder by default.
+    // Where a job's private folder is made: the destination's folder by default.
     virtual std::filesystem::path JobFolder() const;
     // Hands a finished job's file over; by default to the PDF output, returning the file it became.
-    // Owns the temporary: removes it when it raises.
+    // What it leaves of the file is removed afterwards, also when it raises.
     virtual std::filesystem::path Deliver(const std::filesystem::path& finished);
 
 private:
@@ -80,7 +81,7 @@ private:
     PrinterCanvas canvas_;
 
     bool printing_ = false;
-    std::filesystem::path temporary_;
+    std::unique_ptr<PrintJobFile> job_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     std::unique_ptr<PainterCanvas> page_;

@@ -126,19 +126,73 @@ TEST_F(PdfPrinterTest, FolderJobsTakeNewNumbersAndNeverReplaceAFile)
     EXPECT_EQ(PdfPageCount(folder_ / "Sales-5.pdf"), 1);
 }
 
-TEST_F(PdfPrinterTest, AFileTakesTheRunsFirstJobAndLaterOnesNumbered)
+// A named file takes the first free name of its sequence for each job: no file the run finds is replaced,
+// and a link counts as a file, even one that leads nowhere.
+TEST_F(PdfPrinterTest, AFileTakesItsFirstFreeNameForEachJob)
 {
-    std::ofstream(folder_ / "out.pdf") << "from an earlier run";
-    PdfOutput output(folder_ / "out.pdf");
-    EXPECT_FALSE(output.IsFolder());
-    PdfPrinter printer(PdfPrinter::DefaultLayout(), 600, &output);
-    PrintJob(printer, "One", {"job one"});
-    PrintJob(printer, "Two", {"job two"});
-    PrintJob(printer, "Three", {"job three"});
+    const struct {
+        const char* name;
+        std::vector<std::string> before;
+        std::vector<std::string> jobFiles;
+    } cases[] = {
+        {"nothing there", {}, {"out.pdf", "out-2.pdf", "out-3.pdf"}},
+        {"files of an earlier run", {"out.pdf", "out-3.pdf"}, {"out-2.pdf", "out-4.pdf", "out-5.pdf"}},
+        {"a link that leads nowhere", {"@out.pdf"}, {"out-2.pdf", "out-3.pdf", "out-4.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directory(folder_);
+        for (const std::string& name : c.before) {
+            if (name.front() == '@')
+                fs::create_symlink(folder_ / "nowhere" / "target.pdf", folder_ / name.substr(1));
+            else
+                std::ofstream(folder_ / name) << "from an earlier run";
+        }
+        PdfOutput output(folder_ / "out.pdf");
+        EXPECT_FALSE(output.IsFolder());
+        PdfPrinter printer(PdfPrinter::DefaultLayout(), 600, &output);
+        for (std::size_t job = 0; job < c.jobFiles.size(); ++job) {
+            // The name the dialog offers is the one the job writes.
+            EXPECT_EQ(output.NextFile("any title"), folder_ / c.jobFiles[job]);
+            PrintJob(printer, "Job", {"job " + std::to_string(job + 1)});
+            EXPECT_EQ(printer.LastFile(), folder_ / c.jobFiles[job]);
+            EXPECT_THAT(PdfText(printer.LastFile()), HasSubstr("job " + std::to_string(job + 1)));
+        }
+        for (const std::string& name : c.before) {
+            if (name.front() != '@') {
+                std::ifstream kept(folder_ / name);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "from an earlier run") << name;
+            }
+        }
+        EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+    }
+}
 
-    EXPECT_THAT(Files(), testing::ElementsAre("out-2.pdf", "out-3.pdf", "out.pdf"));
-    EXPECT_THAT(PdfText(folder_ / "out.pdf"), HasSubstr("job one"));
-    EXPECT_THAT(PdfText(folder_ / "out-3.pdf"), HasSubstr("job three"));
+// While a job is drawn its file lies in a folder that only the user may enter; once it ended, was
+// aborted or failed, nothing of it is left but the published file.
+TEST_F(PdfPrinterTest, AJobIsDrawnWhereNoOneElseCanReadIt)
+{
+    PdfOutput output(folder_ / "");
+    PdfPrinter printer(PdfPrinter::DefaultLayout(), 600, &output);
+    for (const char* ending : {"ended", "aborted"}) {
+        SCOPED_TRACE(ending);
+        printer.SetTitle("Private");
+        printer.BeginDoc();
+        printer.Canvas().TextOut(10, 10, "not for others");
+        std::vector<fs::path> drawn;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_))
+            if (entry.is_regular_file() && entry.path().extension() == ".pdf" && entry.path().parent_path() != folder_)
+                drawn.push_back(entry.path());
+        ASSERT_EQ(drawn.size(), 1u);
+        const fs::perms folderPerms = fs::status(drawn[0].parent_path()).permissions();
+        EXPECT_EQ(folderPerms & fs::perms::all, fs::perms::owner_all);
+        if (std::string(ending) == "ended")
+            printer.EndDoc();
+        else
+            printer.Abort();
+    }
+    EXPECT_THAT(Files(), testing::ElementsAre("Private-1.pdf"));
 }
 
 TEST_F(PdfPrinterTest, AnAbortedOrFailedJobLeavesNoFile)
@@ -157,6 +211,14 @@ TEST_F(PdfPrinterTest, AnAbortedOrFailedJobLeavesNoFile)
     {
         PdfPrinter dropped(PdfPrinter::DefaultLayout(), 600, &output);
         dropped.BeginDoc(); // a printer that goes away aborts its job
+    }
+    {
+        struct RefusingPrinter : PdfPrinter {
+            using PdfPrinter::PdfPrinter;
+            fs::path Deliver(const fs::path&) override { throw EPrinter("refused"); }
+        } refusing(PdfPrinter::DefaultLayout(), 600, &output);
+        refusing.BeginDoc();
+        EXPECT_THROW(refusing.EndDoc(), EPrinter); // a job that cannot be handed over
     }
     EXPECT_TRUE(Files().empty());
 
