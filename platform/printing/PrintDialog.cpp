@@ -1,15 +1,21 @@
 #include "PrintDialog.h"
 
 #include "Application.h"
+#include "PdfOutput.h"
 #include "SystemPrinter.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 namespace {
 
@@ -37,13 +43,52 @@ TPrintRange FromQt(QAbstractPrintDialog::PrintRange range)
     }
 }
 
+// Qt's print dialog asks whether to replace a file named for "print to file" that exists. No job ever
+// replaces a file: the question is kept from showing and answered No, and the name becomes the one the
+// job will write, for the user to confirm.
+class FileReplaceQuestion final : public QObject {
+public:
+    explicit FileReplaceQuestion(QPrintDialog& dialog)
+        : dialog_(dialog), fileName_(dialog.findChild<QLineEdit*>("filename"))
+    {
+        if (fileName_)
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FileReplaceQuestion() override { QCoreApplication::instance()->removeEventFilter(this); }
+    FileReplaceQuestion(const FileReplaceQuestion&) = delete;
+    FileReplaceQuestion& operator=(const FileReplaceQuestion&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* question = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
+        if (!question || question->parentWidget() != &dialog_
+            || question->standardButtons() != (QMessageBox::Yes | QMessageBox::No))
+            return false;
+        // The show event comes before the window is mapped; the answer waits for the question's own loop.
+        question->setAttribute(Qt::WA_DontShowOnScreen);
+        const std::filesystem::path named = QFile::encodeName(fileName_->text()).toStdString();
+        fileName_->setText(QFile::decodeName(NextFileOnceInForce(named).c_str()));
+        QMetaObject::invokeMethod(question, [question] { question->button(QMessageBox::No)->click(); },
+                                  Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPrintDialog& dialog_;
+    QLineEdit* fileName_;
+};
+
 class QtPrintDialogService final : public PrintDialogService {
 public:
     bool Execute(TPrintDialog& dialog, Printer& printer) override
     {
-        // A dialog needs the widget application; a batch run must never wait for a click.
-        if (BatchMode() || !qobject_cast<QApplication*>(QCoreApplication::instance()) || !OnApplicationThread())
-            return false;
+        // A dialog needs the widget application; a batch run must never wait for a click. Where none
+        // can show, the dialog counts as confirmed with all pages.
+        if (BatchMode() || !qobject_cast<QApplication*>(QCoreApplication::instance()) || !OnApplicationThread()) {
+            dialog.PrintRange = TPrintRange::prAllPages;
+            return true;
+        }
         auto* system = dynamic_cast<SystemPrinter*>(&printer);
         QPrinter other(QPrinter::HighResolution);
         QPrinter& settings = system ? system->DialogSettings() : other;
@@ -61,6 +106,7 @@ public:
         box.setMinMax(low, high);
         box.setFromTo(std::clamp(dialog.FromPage, low, high), std::clamp(dialog.ToPage, low, high));
         box.setPrintRange(ToQt(dialog.PrintRange));
+        const FileReplaceQuestion neverReplace(box);
         if (box.exec() != QDialog::Accepted)
             return false;
 

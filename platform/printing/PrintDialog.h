@@ -5,7 +5,10 @@
 //
 // Showing goes through the print dialog service in force: by default the platform's dialog over the
 // printer (for the system's printer its choices of printer, copies and file hold for the printer until
-// it is selected again); tests put a scripted service in force (ScriptedPrintDialogs.h).
+// it is selected again; its file name is the one the next job will write, and it never offers to
+// replace a file); tests put a scripted service in force (ScriptedPrintDialogs.h). In batch mode
+// (LEDGERLENS_BATCH=1), or wherever no dialog can show, the default dialog shows nothing and counts as
+// confirmed with all pages.
 class Printer;
 
 enum class TPrintRange { prAllPages, prSelection, prPageNums };

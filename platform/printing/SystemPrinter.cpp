@@ -88,8 +88,7 @@ QPrinter& SystemPrinter::DialogSettings()
 {
     presetFile_.clear();
     if (settings_.outputFormat() == QPrinter::PdfFormat) {
-        const PdfOutput& output = PdfOutputInForce();
-        const fs::path file = output.IsFolder() ? output.Folder() / (FileStemFromTitle(Title()) + ".pdf") : output.Target();
+        const fs::path file = PdfOutputInForce().NextFile(Title());
         presetFile_ = QFile::decodeName(file.c_str());
         settings_.setOutputFileName(presetFile_);
     }

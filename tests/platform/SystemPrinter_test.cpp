@@ -131,10 +131,6 @@ TEST(PrintDialog, ThePlatformsDialogShowsTheBoundsAndTheSelection)
     dialog.MaxPage = 5;
     dialog.FromPage = 1;
     dialog.ToPage = 5;
-    {
-        ScopedVariable batch("LEDGERLENS_BATCH", "1");
-        EXPECT_FALSE(dialog.Execute(printer)); // a batch run never waits for a click
-    }
     ScopedVariable batch("LEDGERLENS_BATCH", nullptr);
     int min = 0, max = 0;
     QAbstractPrintDialog::PrintRange range = QAbstractPrintDialog::AllPages;
