@@ -1,13 +1,13 @@
 /* Pagewright: the report library's entry points.
  *
  * A caller writes a grid file and passes its name; the library shows a modal report window that
- * previews and prints it. Strings are NUL-terminated code page 949 text; a null pointer is an empty
+ * previews and prints it, or prints it without a window. Strings are NUL-terminated code page 949 text; a null pointer is an empty
  * string. The library only reads what it is given and copies what it keeps. An open array travels as
  * the address of its first element and its highest index (-1 for an empty array).
  *
  * Each call must be made on the thread that runs the host's Qt application (or, when the host has
  * none, on the thread the library makes it on), one call at a time. It returns when the window
- * closes. Nothing is returned and no exception leaves the library: errors are shown by the library's
+ * closes (ZuReportPrint: when the print has ended). Nothing is returned and no exception leaves the library: errors are shown by the library's
  * own message handler (on stderr with LEDGERLENS_BATCH=1).
  *
  * The grid file is consumed: when the window closes it deletes the file it showed, but only when that
@@ -36,6 +36,13 @@ void ZuReportN1(const char* FileName);
 /* As ZuReportN1, with pictures: Images[0..ImagesHigh] (ImagesHigh -1, or Images null, for none).
  * Picture r is the one that the picture cells of grid row r show. */
 void ZuReportN2(const char* FileName, const PagewrightPicture* Images, int ImagesHigh);
+
+/* Prints the grid file FileName whole, with pictures as ZuReportN2 takes them, on the default printer
+ * (PDF files when the system has none), without showing the report window or any dialog, and returns
+ * when the print has ended. The print ends with its closing message (which names the PDF files written)
+ * and an error with its own, as "Print OUT" in the window does. Only a report that printed is consumed:
+ * a file that failed to load or to print stays. */
+void ZuReportPrint(const char* FileName, const PagewrightPicture* Images, int ImagesHigh);
 
 #ifdef __cplusplus
 }

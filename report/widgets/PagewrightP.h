@@ -16,6 +16,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -196,6 +197,9 @@ public:
     void PrintViaMetafile();
     // A print run is going on: only Cancel acts and the window does not close.
     bool PrintRunning() const { return printRun_ != nullptr; }
+    // Reads the file as the activation does and prints the whole report, without showing the window.
+    // Only a report that printed is consumed: the window then deletes its file as after a showing.
+    void PrintWithoutShowing();
 
 protected:
     void FormCreate();
@@ -213,8 +217,16 @@ private:
     void ShowViewAt(int pageIndex);
     void ShowPageImage(const Recording& page);
     void ComposeView(int sheetMode);
+    // False, after "Printer Error..", when the printer was unusable at the load.
+    bool PrinterUsable();
+    // Prints FromPage to ToPage as the view shows them, then says how the run ended.
+    void PrintRangeInForce();
     void PrintSheets(int sheetMode);
     void PrintPagesOneToASheet();
+    // The page total while the pages are counted, painted as it grows.
+    void ShowCountedPages(int pages);
+    // Paints the window on the screen, once the platform has put it there, before a load holds the loop.
+    void RepaintOnScreen();
 
     void CreateControls();
     void CreateGroupingBox();
@@ -231,6 +243,7 @@ private:
 
     bool shownFileRead_ = false; // FileName was read and shown: it is deleted with the window
     PrintRun* printRun_ = nullptr;
+    std::chrono::steady_clock::time_point countPainted_; // when the growing page total was last painted
 };
 
 // The report window of the running call, or null.

@@ -1,15 +1,18 @@
 // TReportForm's printing: the range and its dialog, one page to a sheet with progress and Cancel, two
-// or four pages to a sheet, and enlarged pages stretched over the paper.
+// or four pages to a sheet, enlarged pages stretched over the paper, and the whole report printed
+// without the window being shown.
 //
 // Every run goes through a PrintRun, which ends it on every way out: an open job is aborted, the
 // progress panel hidden, the controls given back. While it lasts only Cancel acts and the window does
 // not close: the event pump between pages would otherwise let a view switch abort the open job, or a
-// close free the window under the running loop.
+// close free the window under the running loop. A run that was not stopped by an error ends with its
+// closing message, which names the PDF files its jobs became.
 #include "PagewrightP.h"
 
 #include "Codec.h"
 #include "EventPump.h"
 #include "MessageService.h"
+#include "PdfPrinter.h"
 #include "SheetLayout.h"
 
 #include <QFrame>
@@ -19,6 +22,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,17 +59,24 @@ void NewSheet(Printer& printer)
     printer.NewPage();
 }
 
-void EndJob(Printer& printer)
-{
-    if (!printer.Printing())
-        throw EPrinter("The print job ended before its last page.");
-    printer.EndDoc();
-}
-
 TPrinterOrientation Turned(TPrinterOrientation orientation)
 {
     return orientation == TPrinterOrientation::poPortrait ? TPrinterOrientation::poLandscape
                                                           : TPrinterOrientation::poPortrait;
+}
+
+// How a run ended, and the files its jobs became: the file, or the first and the last of several.
+std::string ClosingText(bool cancelled, const std::vector<std::filesystem::path>& files)
+{
+    std::string text = cancelled ? CancelledText() : CompletedText();
+    const auto line = [&text](const std::filesystem::path& file) { text += "\n" + Utf8ToCp949(file.string()); };
+    if (!files.empty())
+        line(files.front());
+    if (files.size() > 2)
+        text += "\n...";
+    if (files.size() > 1)
+        line(files.back());
+    return text;
 }
 
 } // namespace
@@ -95,9 +108,22 @@ public:
     PrintRun(const PrintRun&) = delete;
     PrintRun& operator=(const PrintRun&) = delete;
 
+    // Ends the job in hand and notes the file it became, when it went to a PDF file.
+    void EndJob()
+    {
+        Printer& printer = *form_.printer_;
+        if (!printer.Printing())
+            throw EPrinter("The print job ended before its last page.");
+        printer.EndDoc();
+        if (const auto* pdf = dynamic_cast<const PdfPrinter*>(&printer); pdf && !pdf->LastFile().empty())
+            files_.push_back(pdf->LastFile());
+    }
+    std::string ClosingMessage() const { return ClosingText(form_.PrintCancelled, files_); }
+
 private:
     TReportForm& form_;
     std::vector<QPointer<QWidget>> disabled_;
+    std::vector<std::filesystem::path> files_;
 };
 
 void TReportForm::done(int result)
@@ -154,34 +180,59 @@ void TReportForm::PrintCancelButtonClick()
 
 void TReportForm::PrintOutButtonClick()
 {
-    if (!HasReport() || PrintRunning())
+    if (!HasReport() || PrintRunning() || !PrinterUsable())
         return;
-    if (Probe.PrinterError || !printer_) {
-        Messages().ShowMessage(PrinterErrorText);
-        return;
-    }
     // The whole report of more than two pages asks for the range first; a range chosen before holds.
     if (PrintDialog1.MinPage == FromPage && PrintDialog1.MaxPage == ToPage && PrintDialog1.MaxPage > 2 &&
         !ChoosePrintRange())
         return;
-    PrintRun run(*this);
-    // The report's first title names the job (and the PDF file).
-    printer_->SetTitle(CurrentReport.Titles.empty() ? std::string() : CurrentReport.Titles.front());
-    if (SheetMode == 2)
-        ComposeTwoSheets();
-    else if (SheetMode == 4)
-        ComposeFourSheets();
-    else if (PageGeometry().Enlarged)
-        PrintViaMetafile();
-    else
-        PrintPagesOneToASheet();
+    PrintRangeInForce();
+}
+
+bool TReportForm::PrinterUsable()
+{
+    if (!Probe.PrinterError && printer_)
+        return true;
+    Messages().ShowMessage(PrinterErrorText);
+    return false;
+}
+
+void TReportForm::PrintRangeInForce()
+{
+    std::string closing;
+    {
+        PrintRun run(*this);
+        // The report's first title names the job (and the PDF file).
+        printer_->SetTitle(CurrentReport.Titles.empty() ? std::string() : CurrentReport.Titles.front());
+        PrintCancelled = false;
+        if (SheetMode == 2)
+            ComposeTwoSheets();
+        else if (SheetMode == 4)
+            ComposeFourSheets();
+        else if (PageGeometry().Enlarged)
+            PrintViaMetafile();
+        else
+            PrintPagesOneToASheet();
+        closing = run.ClosingMessage();
+    }
+    // Shown once the window is its own again.
+    Messages().ShowMessage(closing);
+}
+
+void TReportForm::PrintWithoutShowing()
+{
+    FormActivate();
+    // Printing is this call's showing: a report that did not print keeps its file.
+    if (!std::exchange(shownFileRead_, false) || !HasReport() || !PrinterUsable())
+        return;
+    PrintRangeInForce();
+    shownFileRead_ = true;
 }
 
 void TReportForm::PrintPagesOneToASheet()
 {
     Printer& printer = *printer_;
     const bool merge = CurrentReport.HasMergeFile;
-    PrintCancelled = false;
     // The pages' orientation before anything of the paper is read: a two-page print leaves it turned.
     printer.SetOrientation(PagesOrientation());
     if (!merge)
@@ -208,7 +259,7 @@ void TReportForm::PrintPagesOneToASheet()
         if (merge) {
             BeginJob(printer); // merge pages: one job each
             RenderAnyPage(i, 3);
-            EndJob(printer);
+            printRun_->EndJob();
         } else {
             if (i > first)
                 NewSheet(printer);
@@ -219,10 +270,9 @@ void TReportForm::PrintPagesOneToASheet()
         if (!merge)
             printer.Abort(); // nothing of the open job is printed
     } else if (!merge) {
-        EndJob(printer);
+        printRun_->EndJob();
     }
     ProgressPanel->hide();
-    Messages().ShowMessage(PrintCancelled ? CancelledText() : CompletedText());
 }
 
 void TReportForm::PrintViaMetafile()
@@ -241,7 +291,7 @@ void TReportForm::PrintViaMetafile()
         BeginJob(printer); // one job per page
         if (page)
             printer.Canvas().StretchDraw(paper, *page);
-        EndJob(printer);
+        printRun_->EndJob();
     }
     NupPrinting = false;
 }
@@ -285,6 +335,6 @@ void TReportForm::PrintSheets(int sheetMode)
             NewSheet(printer);
     }
     if (!pages.IsEmpty())
-        EndJob(printer);
+        printRun_->EndJob();
     NupPrinting = false;
 }

@@ -6,8 +6,11 @@
 #include "Codec.h"
 #include "QtMapping.h"
 #include "TextMetrics.h"
+#include "ZuLib.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +21,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 TReportForm* ReportForm = nullptr;
 
@@ -40,6 +45,11 @@ constexpr int PreviewWidth = 1000;
 constexpr int PreviewHeight = 672;
 constexpr int ToolTop = 4;
 constexpr int ToolHeight = 26;
+// The growing page total is painted at most this often: a long report's pass would otherwise spend
+// its time on painting.
+constexpr std::chrono::milliseconds CountPaintInterval{50};
+// How long a window just shown may take to reach the screen before the load goes on regardless.
+constexpr std::chrono::milliseconds ExposeWait{2000};
 
 // Points of the designed character heights in screen pixels: -11 is 8, -13 is 10, -15 is 11, -19 is 14.
 const TFont FormFont{.Name = GulimChe, .Size = 8};
@@ -299,3 +309,26 @@ void TReportForm::PgmLabel1Click() { GroupingBox->setVisible(GroupingBox->isHidd
 void TReportForm::PgmLabel2Click() {}
 
 void TReportForm::GroupHideButtonClick() { GroupingBox->hide(); }
+
+void TReportForm::ShowCountedPages(int pages)
+{
+    TotalPagePanel->setText(ToQString(FormatNumber(pages, "#,###")));
+    const auto now = std::chrono::steady_clock::now();
+    // The first page's count always shows; later ones as the interval allows.
+    if (pages > 1 && now - countPainted_ < CountPaintInterval)
+        return;
+    countPainted_ = now;
+    TotalPagePanel->repaint();
+}
+
+void TReportForm::RepaintOnScreen()
+{
+    // A window just shown reaches the screen when the platform exposes it, a turn of the event loop
+    // later; the load holds the loop, so nothing it paints would show before it ends.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(ExposeWait);
+    while (isVisible() && windowHandle() && !windowHandle()->isExposed() && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    repaint();
+}

@@ -91,7 +91,7 @@ void TReportForm::FormActivate()
     LoadLogo(ReadLogoSetting());
     RadioButton1->setChecked(true);
     PrintingPageLabel->clear();
-    repaint();
+    RepaintOnScreen();
     raise();
     activateWindow();
     LoadGridFile(FileName);
@@ -224,7 +224,7 @@ void TReportForm::ReportDrawButtonClick()
         Merger->BuildMergePages();
         SheetMode = 1;
     } else {
-        Renderer->PageCounted = [this](int pages) { TotalPagePanel->setText(ToQString(FormatNumber(pages, "#,###"))); };
+        Renderer->PageCounted = [this](int pages) { ShowCountedPages(pages); };
         Renderer->BuildPages();
         Renderer->PageCounted = nullptr;
     }

@@ -1,10 +1,12 @@
 // The entry points end to end: which files a call leaves behind (the shown file consumed only when it
 // was read and shown, links never followed, the grouping file's views), the settings file and the logo,
-// the pictures of ZuReportN2, and the library's exports.
+// the pictures of ZuReportN2, the print-only entry, and the library's exports.
 #include "Pagewright.h"
 
+#include "Codec.h"
 #include "ImageBytes.h"
-#include "ReportTestSupport.h"
+#include "ScriptedPrintDialogs.h"
+#include "ShownReport.h"
 #include "TempFolder.h"
 #include "TextFile.h"
 
@@ -19,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,12 +266,92 @@ TEST_F(ReportCallTest, PicturesOfTheCallerByRow)
     EXPECT_EQ(count, 0u);
 }
 
+// A fake printer that keeps its jobs when the window frees it, and notes whether the window showed
+// while a job began.
+class KeepingPrinter : public FakePrinter {
+public:
+    struct Kept {
+        std::vector<FakePrinter::Job> jobs;
+        bool windowShown = false;
+    };
+    explicit KeepingPrinter(Kept& kept) : kept_(kept) {}
+    ~KeepingPrinter() override { kept_.jobs = Jobs(); }
+    void BeginDoc() override
+    {
+        kept_.windowShown = kept_.windowShown || (ReportForm && ReportForm->isVisible());
+        FakePrinter::BeginDoc();
+    }
+
+private:
+    Kept& kept_;
+};
+
+// ZuReportPrint prints the whole report, as its file lays it out, without the window or a dialog; only a
+// report that printed is consumed.
+TEST_F(ReportCallTest, PrintOnlyEntryPrintsTheWholeReportWithoutTheWindow)
+{
+    InFolder in(folder_);
+    const std::string completed = Utf8ToCp949("  출력이 완료되었습니다.  ");
+    struct Case {
+        const char* name;
+        std::string report; // empty: no file
+        std::function<void(FakePrinter::Failures&)> fail;
+        std::vector<std::vector<int>> sheets; // the one printed job's sheets, by the page numbers on them
+        bool fileAfter;
+        std::vector<std::string> messages;
+        std::size_t errors;
+    };
+    const auto none = [](FakePrinter::Failures&) {};
+    const std::vector<Case> cases = {
+        {"four pages, one to a sheet", PagedReport(4), none, {{1}, {2}, {3}, {4}}, false, {completed}, 0},
+        {"two to a sheet as the file asks", "<SHEETS>^2\r\n" + PagedReport(3), none, {{1, 2}, {3}}, false,
+         {completed}, 0},
+        {"a job that cannot begin keeps the file", PagedReport(3),
+         [](FakePrinter::Failures& f) { f.BeginDoc = true; }, {}, true, {}, 1},
+        {"a printer unusable at the load keeps the file", PagedReport(3),
+         [](FakePrinter::Failures& f) { f.PageSize = true; }, {}, true, {"Printer Error", "Printer Error.."}, 0},
+        {"a file that does not load stays", "<BEGINGRID>^1\r\nA^20\r\nB^20\r\n<END>\r\n", none, {}, true, {}, 1},
+        {"no file, no print, no word", "", none, {}, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder_ / "report.grd");
+        if (!c.report.empty())
+            WriteFile(folder_ / "report.grd", c.report);
+        KeepingPrinter::Kept kept;
+        const PrinterSelector previous = SetPrinterSelector([&] {
+            auto printer = std::make_unique<KeepingPrinter>(kept);
+            c.fail(printer->Fail);
+            return printer;
+        });
+        RecordedMessages messages;
+        ScriptedPrintDialogs dialogs;
+        ZuReportPrint("report.grd", nullptr, -1);
+        SetPrinterSelector(previous);
+
+        std::vector<std::vector<int>> sheets;
+        for (const FakePrinter::Job& job : kept.jobs)
+            if (job.State == FakePrinter::Job::TState::Ended)
+                for (const Recording& sheet : job.Pages)
+                    sheets.push_back(PageNumbersOn(sheet));
+        EXPECT_EQ(sheets, c.sheets);
+        EXPECT_LE(kept.jobs.size(), 1u);
+        EXPECT_FALSE(kept.windowShown);
+        EXPECT_TRUE(dialogs.ShownDialogs.empty());
+        EXPECT_EQ(fs::exists(folder_ / "report.grd"), c.fileAfter);
+        EXPECT_EQ(messages.messages, c.messages);
+        EXPECT_EQ(messages.errors.size(), c.errors);
+        EXPECT_EQ(ReportForm, nullptr);
+    }
+}
+
 TEST(ReportLibrary, ExportsTheEntryPointsOnly)
 {
     void* const library = ::dlopen(LL_PAGEWRIGHT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << ::dlerror();
     EXPECT_NE(::dlsym(library, "ZuReportN1"), nullptr);
     EXPECT_NE(::dlsym(library, "ZuReportN2"), nullptr);
+    EXPECT_NE(::dlsym(library, "ZuReportPrint"), nullptr);
     EXPECT_EQ(::dlsym(library, "ReportForm"), nullptr);
     ::dlclose(library);
 }

@@ -85,13 +85,13 @@ TEST(ReportPrinting, PagesReachTheSheetsTheRangeAndViewSay)
         {"a range beyond the pages is held to them and ordered", 3, {pages(7, 2)}, {"PrintOutButton"}, 1,
          {{{2}, {3}}}, {Portrait}, {Completed}},
         {"two to a sheet, twice alike", 5, {all, all}, {"RadioButton2", "PrintOutButton", "PrintOutButton"}, 2,
-         {{{1, 2}, {3, 4}, {5}}, {{1, 2}, {3, 4}, {5}}}, {Landscape, Landscape}, {}},
+         {{{1, 2}, {3, 4}, {5}}, {{1, 2}, {3, 4}, {5}}}, {Landscape, Landscape}, {Completed, Completed}},
         {"a range shorter than a sheet fills it", 6, {pages(5, 5)}, {"RadioButton3", "PrintOutButton"}, 1,
-         {{{5, 6}}}, {Portrait}, {}},
+         {{{5, 6}}}, {Portrait}, {Completed}},
         {"four to a sheet of the last page alone", 5, {pages(5, 5)}, {"RadioButton3", "PrintOutButton"}, 1,
-         {{{5}}}, {Portrait}, {}},
+         {{{5}}}, {Portrait}, {Completed}},
         {"one to a sheet after two is upright", 2, {}, {"RadioButton2", "PrintOutButton", "RadioButton1", "PrintOutButton"},
-         0, {{{1, 2}}, {{1}, {2}}}, {Landscape, Portrait}, {Completed}},
+         0, {{{1, 2}}, {{1}, {2}}}, {Landscape, Portrait}, {Completed, Completed}},
     };
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +113,7 @@ TEST(ReportPrinting, PagesReachTheSheetsTheRangeAndViewSay)
 
 TEST(ReportPrinting, TwoToASheetPrintsTheSameSheetsEachTime)
 {
+    RecordedMessages messages;
     ScriptedPrintDialogs dialogs;
     dialogs.Answers = {Answer{true, TPrintRange::prAllPages}, Answer{true, TPrintRange::prAllPages}};
     ShownReport shown(3);
@@ -241,7 +242,7 @@ TEST(ReportPrinting, EnlargedPagesPrintOneJobEach)
     ASSERT_EQ(sheet.Ops().size(), 1u);
     const auto& stretched = std::get<Recording::StretchedRecording>(sheet.Ops()[0]);
     EXPECT_EQ(stretched.Rect, (TRect{0, 0, shown.printer().PageWidth(), shown.printer().PageHeight()}));
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(messages.messages, std::vector<std::string>({Completed, Completed}));
 }
 
 // A merge report without records (its grid file holds no grid section, the source of the records) has no
@@ -268,6 +269,60 @@ TEST(ReportPrinting, ReportWithoutPagesPrintsNothing)
     EXPECT_TRUE(shown.printer().Jobs().empty());
     EXPECT_EQ(messages.messages, std::vector<std::string>{Completed});
     std::filesystem::remove_all(mergeFolder);
+}
+
+// In batch mode nobody could answer a dialog: "Print OUT" and "SetUp" show none and take the whole report.
+TEST(ReportPrinting, BatchModePrintsEveryPageWithoutADialog)
+{
+    const ScopedEnv batch("LEDGERLENS_BATCH", "1");
+    for (const std::vector<const char*>& clicks :
+         {std::vector<const char*>{"PrintOutButton"}, std::vector<const char*>{"PrinterSetupButton", "PrintOutButton"}}) {
+        SCOPED_TRACE(clicks.size());
+        RecordedMessages messages;
+        ShownReport shown(4);
+        for (const char* control : clicks)
+            ClickNamed(shown.form(), control);
+        EXPECT_EQ(PrintedSheets(shown.printer()), std::vector<Sheets>({{{1}, {2}, {3}, {4}}}));
+        EXPECT_EQ(messages.messages, std::vector<std::string>{Completed});
+    }
+}
+
+// A print into PDF files names them in its closing message: the file, or the first and the last.
+TEST(ReportPrinting, ClosingMessageNamesThePdfFiles)
+{
+    const std::string wide = "<TITLES>^WIDE\r\n<BEGINGRID>^1\r\n<COLWIDTHS>^2400\r\nWIDE^20\r\n<END>\r\n";
+    const auto wideReport = [&wide](int pages) {
+        const std::string paged = PagedReport(pages);
+        return wide + paged.substr(paged.find("<BEGINLISTBOX>"));
+    };
+    const struct {
+        const char* name;
+        std::string report;
+        const char* view;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"one page to a sheet", PagedReport(3), "RadioButton1", {"PAGED REPORT-1.pdf"}},
+        {"two pages to a sheet", PagedReport(3), "RadioButton2", {"PAGED REPORT-1.pdf"}},
+        {"a wide report of two pages", wideReport(2), "RadioButton1", {"WIDE-1.pdf", "WIDE-2.pdf"}},
+        {"a wide report of three pages", wideReport(3), "RadioButton1", {"WIDE-1.pdf", "...", "WIDE-3.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedMessages messages;
+        ScriptedPrintDialogs dialogs;
+        dialogs.Answers = {Answer{true, TPrintRange::prAllPages}};
+        const TempFolder out("report-pdf-named");
+        UsePdfOutput(out.Path() / "");
+        ShownReport shown(c.report, [] { return std::make_unique<PdfPrinter>(); });
+        ClickNamed(shown.form(), c.view);
+        ClickNamed(shown.form(), "PrintOutButton");
+        std::string expected = Completed;
+        for (const std::string& named : c.named)
+            expected += "\n" + (named == "..." ? named : Utf8ToCp949((out / named).string()));
+        EXPECT_EQ(messages.messages, std::vector<std::string>{expected});
+        for (const std::string& named : c.named)
+            EXPECT_TRUE(named == "..." || std::filesystem::exists(out / named)) << named;
+    }
 }
 
 TEST(ReportPrinting, UnusablePrinterRefusesToPrint)

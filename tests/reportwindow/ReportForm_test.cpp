@@ -1,6 +1,6 @@
 // The report window as designed: its controls found by their names with their captions, the tool row's
 // order, the preview area, the hidden holders, and the grouping box shown and hidden.
-#include "ReportTestSupport.h"
+#include "ShownReport.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,6 +91,31 @@ TEST(ReportForm, EmptyWindowIgnoresPagingZoomViewsAndPrinting)
     EXPECT_EQ(form.PageCount, 0);
     EXPECT_FALSE(form.Image2->isVisible());
     form.hide();
+}
+
+// The page total shows on the screen while the pages are counted, from the first page on, not only once
+// the count has ended.
+TEST(ReportForm, PageTotalGrowsWhileThePagesAreCounted)
+{
+    struct PaintedTotals : QObject {
+        PaintedTotals() { QCoreApplication::instance()->installEventFilter(this); }
+        ~PaintedTotals() override { QCoreApplication::instance()->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* panel = qobject_cast<QLabel*>(watched);
+            if (event->type() == QEvent::Paint && panel && panel->objectName() == "TotalPagePanel" &&
+                !panel->text().trimmed().isEmpty())
+                texts.push_back(panel->text().trimmed().toStdString());
+            return false;
+        }
+        std::vector<std::string> texts;
+    } painted;
+    ShownReport shown(6);
+    ASSERT_EQ(shown.form().PageTotal(), 6);
+    WaitFor([&] { return !painted.texts.empty() && painted.texts.back() == "6"; }, 5000);
+    ASSERT_FALSE(painted.texts.empty());
+    EXPECT_EQ(painted.texts.front(), "1");
+    EXPECT_EQ(painted.texts.back(), "6");
 }
 
 } // namespace
