@@ -15,12 +15,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -31,6 +33,7 @@ namespace fs = std::filesystem;
 constexpr char ReportLibrary[] = "libPagewright.so";
 constexpr char SpreadsheetLoader[] = ".\\Sheetfeeder.exe";
 constexpr char ReportFileName[] = "REPORT.GRD";
+constexpr std::string_view SkipInquiryTitle = "<SKIPINQUIRY>";
 
 std::vector<std::string> OpenArray(const char* const* first, int high)
 {
@@ -109,8 +112,11 @@ void PreviewGrid(const LedgerlensForm* form, const char* const* titles, int titl
 {
     const fs::path libraryFile = OwnFolder() / ReportLibrary;
     const SharedLibrary library(libraryFile);
-    auto* const preview = library.Procedure<decltype(ZuReportN2)>("ZuReportN2");
-    if (!preview)
+    // The no-inquiry mode prints by itself: the report prints without its window.
+    const std::vector<std::string> titleTexts = OpenArray(titles, titlesHigh);
+    const bool printOnly = std::ranges::find(titleTexts, SkipInquiryTitle) != titleTexts.end();
+    auto* const report = library.Procedure<decltype(ZuReportN2)>(printOnly ? "ZuReportPrint" : "ZuReportN2");
+    if (!report)
         throw std::runtime_error("Cannot load the report library " + Utf8ToCp949(libraryFile.string()));
 
     const std::string text = WrittenGridFile(form, titles, titlesHigh, params, paramsHigh, sheetsPerPage);
@@ -132,8 +138,8 @@ void PreviewGrid(const LedgerlensForm* form, const char* const* titles, int titl
     const fs::path file = folder.Path() / ReportFileName;
     if (const int error = CreateNewFile(file, text, 0600); error != 0)
         Fail("Cannot write the grid file", file, error);
-    preview(Utf8ToCp949(file.string()).c_str(), images.empty() ? nullptr : images.data(),
-            static_cast<int>(images.size()) - 1);
+    report(Utf8ToCp949(file.string()).c_str(), images.empty() ? nullptr : images.data(),
+           static_cast<int>(images.size()) - 1);
 }
 
 void LoadIntoWorkbook(const LedgerlensForm* form, const char* const* titles, int titlesHigh,

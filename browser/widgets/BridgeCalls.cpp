@@ -75,6 +75,7 @@ void TZuBrowseForm::BitBtn2Click()
     if (printing_)
         return;
     printing_ = true;
+    quitAfterPrint_ = false;
     const AtScopeEnd printEnd([this] { printing_ = false; });
     Timer1->stop(); // no tick starts a print while this one runs
     WaitForAllRows(*this);
@@ -87,7 +88,8 @@ void TZuBrowseForm::BitBtn2Click()
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     CallBridge("ZuReportGRIDByName");
-    if (SkipInquiry)
+    printing_ = false; // the print has returned: a Quit kept for it closes now
+    if (SkipInquiry || quitAfterPrint_)
         BitBtn1Click();
 }
 

@@ -306,6 +306,12 @@ void TZuBrowseForm::ShrinkToProcessingBox()
 
 void TZuBrowseForm::BitBtn1Click()
 {
+    // While a Print runs, Quit waits for it: closing now would end the about panel's wait and leave the
+    // report without the window behind it.
+    if (printing_) {
+        quitAfterPrint_ = true;
+        return;
+    }
     if (FromQuery)
         ZuStringGrid1.QueryFinished(true);
     close();

@@ -67,7 +67,7 @@ public:
     void RunScript(std::span<const std::string> Lines);
 
     // ---- Handlers --------------------------------------------------------------------------------
-    void BitBtn1Click();  // Quit
+    void BitBtn1Click();  // Quit; while a Print runs, once it has returned
     void BitBtn2Click();  // Print (BridgeCalls.cpp)
     void BitBtn3Click();  // Excel (BridgeCalls.cpp)
     void Timer1Timer();
@@ -116,6 +116,7 @@ private:
     KeyHook* appMessageHook_;
     bool gridAligned_ = true;
     bool printing_ = false; // a Print runs: another one does nothing (BridgeCalls.cpp)
+    bool quitAfterPrint_ = false; // Quit came while a Print ran: the window closes once it has returned
     bool loadFailed_ = false; // the data load ended with an error: the no-inquiry mode prints nothing
 };
 

@@ -4,6 +4,7 @@
 // folder, where the browser library's file makes Print show the about panel first.
 #include "DemodeckForm.h"
 #include "EventLoop.h"
+#include "Ledgerlens.h"
 #include "PagewrightFunc.h"
 #include "PdfTools.h"
 #include "ScopedChanges.h"
@@ -14,6 +15,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -221,6 +224,42 @@ TEST_F(EndToEnd, PrintOfTheBiolifeExampleHoldsItsPictures)
     // pdfimages lists two header lines, then one line per picture: the eight fish at least.
     const std::string list = PdfToolOutput("pdfimages -list", pdf);
     EXPECT_GE(std::count(list.begin(), list.end(), '\n'), 2 + 8) << list;
+}
+
+// The no-inquiry mode through the browser library's entry point in batch mode: the browse window prints
+// every page by itself, without the report window or any dialog, says where the PDF went, and returns.
+TEST_F(EndToEnd, NoInquiryScriptPrintsEveryPageByItselfAndReturns)
+{
+    const TempFolder data("no_inquiry_rows");
+    {
+        std::ofstream rows(data / "rows.txt", std::ios::binary);
+        for (int row = 1; row <= 300; ++row)
+            rows << "R" << row << "^" << row * 10 << "\r\n";
+    }
+    const std::vector<std::string> script = {"<TITLE>,NO INQUIRY,<SKIPINQUIRY>", "<HEADER>,KEY,AMOUNT", "<MASK>,X(6),N(6)",
+                                             "<FILE>," + (data / "rows.txt").string() + ",^"};
+    std::vector<const char*> lines;
+    for (const std::string& line : script)
+        lines.push_back(line.c_str());
+    bool reportWindowShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { reportWindowShown = reportWindowShown || ShownWindowNamed("ReportForm"); });
+    watch.start(5);
+    const InFolder in(RunFolder);
+    testing::internal::CaptureStderr();
+    ZuBrowse02(lines.data(), static_cast<int>(lines.size()) - 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(reportWindowShown);
+    const fs::path pdf = PrintedFile();
+    ASSERT_FALSE(pdf.empty()) << said;
+    EXPECT_EQ(pdf.filename(), "NO INQUIRY-1.pdf");
+    EXPECT_GE(PdfPageCount(pdf), 3);
+    const std::string text = PdfText(pdf);
+    for (const char* expected : {"R1", "R300", "3,000"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    // The closing message names the file.
+    EXPECT_NE(said.find(pdf.string()), std::string::npos) << said;
 }
 
 // A grid file that cannot be written is an error that the browse window shows; nothing is called.

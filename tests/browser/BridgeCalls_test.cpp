@@ -447,20 +447,39 @@ TEST_F(BridgeCalls, AboutPanelWaitsWhenTheBrowserLibraryLiesInTheCurrentFolder)
     }
 }
 
-// Closing the window ends the wait for the panel, which nobody could close any more; the print goes on.
-TEST_F(BridgeCalls, EscWhilePrintWaitsForTheAboutPanelClosesTheWindowAndThePrintGoesOn)
+// Esc or Quit while Print waits for the about panel is kept for later: the panel waits for its "O.K", the
+// bridge gets the window shown, and the window closes once the print has returned.
+TEST_F(BridgeCalls, QuitWhilePrintWaitsForTheAboutPanelClosesTheWindowAfterThePrint)
 {
     BatchModeInForce interactive(false);
     PutBridge();
     PutBrowserLibrary();
-    TZuBrowseForm form;
-    form.RunScript(Lines{"<FILE>,rows.txt,^"});
-    OnceWhen onThePanel([&] { return form.AboutPanel->isVisible(); },
-                        [&] { PressKey(form.Button1, Qt::Key_Escape); });
-    AfterActivation(form, [&] { PressKey(form.ZuStringGrid1View, Qt::Key_F8); });
-    form.ShowModal();
-    EXPECT_EQ(bridge.calls.size(), 1u);
-    EXPECT_FALSE(form.isVisible());
+    for (const bool byEsc : {true, false}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "Quit");
+        bridge.calls.clear();
+        TZuBrowseForm form;
+        form.RunScript(Lines{"<FILE>,rows.txt,^"});
+        bool panelStillWaits = false;
+        bool shownDuringTheCall = false;
+        bridge.during = [&](const BridgeCall&) { shownDuringTheCall = form.isVisible(); };
+        OnceWhen onThePanel([&] { return form.AboutPanel->isVisible(); },
+                            [&] {
+                                if (byEsc)
+                                    PressKey(form.Button1, Qt::Key_Escape);
+                                else
+                                    form.BitBtn1->click();
+                                ProcessEventsFor(100);
+                                panelStillWaits = form.isVisible() && form.AboutPanel->isVisible() && bridge.calls.empty();
+                                Click(form.Button1);
+                            });
+        AfterActivation(form, [&] { PressKey(form.ZuStringGrid1View, Qt::Key_F8); });
+        form.ShowModal();
+        EXPECT_TRUE(panelStillWaits);
+        EXPECT_EQ(bridge.calls.size(), 1u);
+        EXPECT_TRUE(shownDuringTheCall);
+        EXPECT_FALSE(form.isVisible());
+    }
+    bridge.during = nullptr;
 }
 
 TEST_F(BridgeCalls, SecondPrintWhileOneRunsDoesNothingAndTheTimerIsOffFromTheStart)
