@@ -1,11 +1,11 @@
 #include "PdfOutput.h"
 
 #include "Codec.h"
-#include "FileWriting.h"
 #include "Printer.h"
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -162,17 +162,31 @@ PrintJobFile::PrintJobFile(const fs::path& folder)
         throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(errno));
     folder_ = privateFolder;
     file_ = folder_ / "job.pdf";
-    // 0666 less the umask: published, it is an ordinary file of the user; until then the folder hides it.
-    if (const int error = CreateNewFile(file_, {}, 0666); error != 0) {
+    // Made as any new file of the user, which tells the mode it gets once published; private until then.
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    struct stat made {};
+    if (fd < 0 || ::fstat(fd, &made) != 0 || ::fchmod(fd, 0600) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(file_.c_str());
         ::rmdir(folder_.c_str());
         throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(error));
     }
+    ::close(fd);
+    usersMode_ = made.st_mode & 0777;
 }
 
 PrintJobFile::~PrintJobFile()
 {
     ::unlink(file_.c_str());
     ::rmdir(folder_.c_str());
+}
+
+void PrintJobFile::GiveUsersMode() const
+{
+    // Inside the private folder nobody else can put another file in its place.
+    ::chmod(file_.c_str(), usersMode_);
 }
 
 std::string FileStemFromTitle(std::string_view title)

@@ -8,6 +8,8 @@
 // free name of its sequence.
 // - Folder: each job a file named after its title and a number: "Sales-1.pdf", "Sales-2.pdf", ...
 // - File: the file itself, then "name-2.pdf", "name-3.pdf" beside it.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -44,8 +46,8 @@ private:
     std::map<std::string, int> nextNumber_; // where each sequence goes on: the run's names before it are taken
 };
 
-// A print job's file while it is drawn: a new file in a new folder that only the user may enter, made in
-// the given folder, so that no one else can read the job. The folder, and the file unless it was moved
+// A print job's file while it is drawn: a new file that only the user may read (0600), in a new folder
+// that only the user may enter, made in the given folder. The folder, and the file unless it was moved
 // away, are removed when the object ends. EPrinter when either cannot be made.
 class PrintJobFile {
 public:
@@ -55,10 +57,13 @@ public:
     PrintJobFile& operator=(const PrintJobFile&) = delete;
 
     const std::filesystem::path& Path() const { return file_; }
+    // Gives the finished file the permissions of any new file of the user, before it is handed over.
+    void GiveUsersMode() const;
 
 private:
     std::filesystem::path folder_;
     std::filesystem::path file_;
+    mode_t usersMode_ = 0600;
 };
 
 // A title (code page 949) as a file name stem: UTF-8, without path separators, characters that other

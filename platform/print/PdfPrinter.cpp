@@ -140,6 +140,7 @@ void PdfPrinter::EndDoc()
     std::error_code error;
     if (!written || fs::file_size(job->Path(), error) == 0 || error)
         throw EPrinter("Cannot write the print job in " + Utf8ToCp949(JobFolder().string()));
+    job->GiveUsersMode();
     lastFile_ = Deliver(job->Path());
 }
 

@@ -185,14 +185,18 @@ TEST_F(PdfPrinterTest, AJobIsDrawnWhereNoOneElseCanReadIt)
             if (entry.is_regular_file() && entry.path().extension() == ".pdf" && entry.path().parent_path() != folder_)
                 drawn.push_back(entry.path());
         ASSERT_EQ(drawn.size(), 1u);
-        const fs::perms folderPerms = fs::status(drawn[0].parent_path()).permissions();
-        EXPECT_EQ(folderPerms & fs::perms::all, fs::perms::owner_all);
+        EXPECT_EQ(fs::status(drawn[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fs::status(drawn[0].parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
         if (std::string(ending) == "ended")
             printer.EndDoc();
         else
             printer.Abort();
     }
     EXPECT_THAT(Files(), testing::ElementsAre("Private-1.pdf"));
+    // Published, it is an ordinary file of the user, as any new one.
+    const TempFolder other("pdf-printer-mode");
+    std::ofstream(other / "new.pdf") << "new";
+    EXPECT_EQ(fs::status(folder_ / "Private-1.pdf").permissions(), fs::status(other / "new.pdf").permissions());
 }
 
 TEST_F(PdfPrinterTest, AnAbortedOrFailedJobLeavesNoFile)
