@@ -237,7 +237,8 @@ TEST(GridFileWriter, ColumnsPastTheReportsAreWrittenForTheWorkbook)
         form.RunScript(Lines{"<QUERY>,select 1", "<HEADER>,A"});
         TZuStringGrid& grid = form.ZuStringGrid1;
         grid.SetColCount(c.columns);
-        for (int col = 0; col < c.columns; ++col)
+        // The last column each file holds, and the grid's last.
+        for (const int col : {static_cast<int>(c.report) - 1, static_cast<int>(c.loader) - 1, c.columns - 1})
             grid.SetCells(col, 1, "v" + std::to_string(col));
         for (const GridFileFor reader : Readers) {
             SCOPED_TRACE(NameOf(reader));
