@@ -4,22 +4,33 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace {
 
-// The readers keep the per-column values of 101 columns and split a line into at most 513 fields.
-constexpr int MaxColumns = 101;
+// A line has at most 513 fields. The report's file keeps to it: a data row of 512 cells and its height;
+// the report prints the first 101 columns and says so of the others. The loader reads the longer lines
+// of a sheet's 16,384 columns.
 constexpr int MaxFields = 513;
+constexpr int ReportColumns = MaxFields - 1;
+constexpr int LoaderColumns = 16384;
 constexpr int RowAttrsPerLine = 500;
 
-// Code page 949's full-width caret and grave accent: they look like the characters the format reserves.
+// Code page 949's full-width forms of the characters the format reserves: they look the same.
 constexpr std::string_view FullWidthCaret = "\xA3\xDE";
 constexpr std::string_view FullWidthGrave = "\xA3\xE0";
+constexpr std::string_view FullWidthLess = "\xA3\xBC";
+constexpr std::string_view FullWidthBracket = "\xA3\xDB";
 constexpr char EndOfFile = '\x1A';
-constexpr char GroupHeaderMark = '\x0E';
-constexpr std::string_view GraveAccent = "`";
+constexpr char MultiLineBreak = '\x0C';
+constexpr char GroupMark = '\x0E';
+constexpr std::string_view LineSeparator = "`";
+constexpr std::string_view ShadeMarker = "<R>";
+constexpr std::string_view MemoMarker = "[ftMemo]";
+constexpr std::string_view GraphicMarker = "[ftGraphic]";
 
 // Records that a reader acts on even inside a list section (the report library in a list, the
 // spreadsheet loader anywhere outside a grid).
@@ -40,39 +51,155 @@ std::string ReadText(Read read)
     return text;
 }
 
-enum class Graves { Kept, FullWidth };
+// What a "<R>" (in any case) in a text is.
+enum class Shades {
+    Kept,   // written as it stands: a field that is no cell
+    Go,     // the browse grid's shade marker, never shown: a header cell's
+    ByMask, // the shade marker where the column's mask put it, else a text: a data cell's
+    Text,   // a text
+};
 
-// The text with byte 26 dropped, "^" made full-width, "`" made full-width when asked, and every line
-// break replaced by LineBreak.
-std::string Substituted(std::string_view text, std::string_view lineBreak, Graves graves)
+// How a text is written into one field. Every text has byte 26 dropped and "^" made full-width.
+struct TextRules {
+    std::string_view LineBreak = " "; // each CR LF, CR or LF
+    std::string_view FormFeed = " ";  // byte 12, the browse grid's line break of a multi-line cell
+    bool Cell = true;                 // "`" made full-width; "[ftMemo]" and "[ftGraphic]" kept as texts
+    bool KeepGroupMark = false;       // byte 14, the browse grid's group caption mark of a header
+    bool KeepControls = true;         // the other control bytes; a tab not kept becomes a blank
+    Shades ShadeMarkers = Shades::ByMask;
+    bool Memo = false;                // a leading "[ftMemo]" is the memo marker
+};
+
+// A field that is no cell (a title, a mask, a font name, a row attribute): one line, no caret.
+constexpr TextRules FieldRules{.FormFeed = "\f", .Cell = false, .KeepGroupMark = true, .ShadeMarkers = Shades::Kept};
+// A title of the loader's file: the loader removes "<R>" from every line.
+constexpr TextRules LoaderTitleRules{.Cell = false, .KeepControls = false, .ShadeMarkers = Shades::Text};
+
+// The kinds of cell the browse grid draws differently.
+enum class CellKind { Header, StackedHeaderLine, Plain, Memo, StackedLine };
+
+// A cell's markers as its reader takes them. The report draws control bytes as the browse window does;
+// a workbook cell holds none. The browse window draws a header, and each line of a stacked cell, on one
+// line, a plain cell's line breaks too unless it is a multi-line cell.
+TextRules CellRules(GridFileFor reader, CellKind kind)
+{
+    const bool report = reader == GridFileFor::Report;
+    TextRules rules{.KeepControls = report};
+    switch (kind) {
+    case CellKind::Header:
+        rules.KeepGroupMark = report;
+        rules.ShadeMarkers = Shades::Go;
+        break;
+    case CellKind::StackedHeaderLine: rules.ShadeMarkers = Shades::Go; break;
+    case CellKind::StackedLine: break;
+    case CellKind::Plain:
+        rules.LineBreak = report ? " " : LineSeparator;
+        rules.FormFeed = report ? "\f" : LineSeparator;
+        break;
+    case CellKind::Memo:
+        rules.LineBreak = LineSeparator;
+        rules.FormFeed = report ? "\f" : LineSeparator;
+        rules.Memo = true;
+        break;
+    }
+    return rules;
+}
+
+// "<R>" in any case at At of Text.
+bool ShadeAt(std::string_view text, std::size_t at)
+{
+    return at + ShadeMarker.size() <= text.size() && text[at] == '<' && (text[at + 1] == 'R' || text[at + 1] == 'r') &&
+        text[at + 2] == '>';
+}
+
+// Whether the "<R>" at At of a cell formatted by Mask is the mask's own: the mask holds one at the same
+// place, counted from the start, or from the end for a text the mask kept as it came. A formatted text
+// lost its trailing blanks, as the mask's end counts here.
+bool MaskShadeAt(std::string_view mask, std::string_view text, std::size_t at)
+{
+    if (ShadeAt(mask, at))
+        return true;
+    mask = mask.substr(0, mask.find_last_not_of(' ') + 1);
+    const std::size_t fromEnd = text.size() - at;
+    return fromEnd <= mask.size() && ShadeAt(mask, mask.size() - fromEnd);
+}
+
+// Text as one field by Rules; Mask is the column's, for a data cell's shade markers.
+std::string Written(std::string_view text, const TextRules& rules, std::string_view mask = {})
 {
     std::string out;
     out.reserve(text.size());
+    bool shaded = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (rules.ShadeMarkers != Shades::Kept && ShadeAt(text, i)) {
+            const bool marker = rules.ShadeMarkers == Shades::Go ||
+                (rules.ShadeMarkers == Shades::ByMask && MaskShadeAt(mask, text, i));
+            if (!marker) {
+                out += FullWidthLess; // the "R>" follows as it stands
+                continue;
+            }
+            // The report shades the cell for a marker anywhere in it, as the browse window does for
+            // "<R>" in this case only; it goes to the cell's end, where it cannot begin a first cell.
+            shaded = shaded || (rules.ShadeMarkers == Shades::ByMask && text[i + 1] == 'R');
+            i += ShadeMarker.size() - 1;
+            continue;
+        }
+        if (c == '[' && rules.Cell) {
+            const std::string_view rest = text.substr(i);
+            if ((rest.starts_with(MemoMarker) && !(rules.Memo && i == 0)) || rest.starts_with(GraphicMarker)) {
+                out += FullWidthBracket;
+                continue;
+            }
+        }
         switch (c) {
         case EndOfFile: break;
         case '^': out += FullWidthCaret; break;
-        case '`':
-            if (graves == Graves::FullWidth)
-                out += FullWidthGrave;
-            else
-                out += c;
-            break;
+        case '`': out += rules.Cell ? FullWidthGrave : LineSeparator; break;
         case '\r':
             if (i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-            out += lineBreak;
+            out += rules.LineBreak;
             break;
-        case '\n': out += lineBreak; break;
-        default: out += c; break;
+        case '\n': out += rules.LineBreak; break;
+        case MultiLineBreak: out += rules.FormFeed; break;
+        case GroupMark:
+            if (rules.KeepGroupMark)
+                out += c;
+            break;
+        default:
+            if (static_cast<unsigned char>(c) >= ' ' || rules.KeepControls)
+                out += c;
+            else if (c == '\t')
+                out += ' ';
+            break;
         }
     }
+    if (shaded)
+        out += ShadeMarker;
     return out;
 }
 
-// A field that is no cell (a title, a mask, a font name, a row attribute): one line, no caret.
-std::string Field(std::string_view text) { return Substituted(text, " ", Graves::Kept); }
+std::string Field(std::string_view text) { return Written(text, FieldRules); }
+
+std::string TrimmedBlanks(std::string text)
+{
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// A group header cell for the loader: the group caption over the column's name, as the browse window
+// draws them; an empty caption leaves the name alone. Further parts are not drawn.
+std::string LoaderGroupHeader(std::string_view text)
+{
+    const std::size_t mark = text.find(GroupMark);
+    const std::string_view name = text.substr(mark + 1);
+    const TextRules rules = CellRules(GridFileFor::Loader, CellKind::Header);
+    const std::string caption = TrimmedBlanks(Written(text.substr(0, mark), rules));
+    const std::string column = Written(name.substr(0, name.find(GroupMark)), rules);
+    return caption.empty() ? column : caption + std::string(LineSeparator) + column;
+}
 
 std::string FirstCellGuarded(std::string text)
 {
@@ -121,123 +248,194 @@ std::string FontRecord(std::string_view tag, const LedgerlensGrid* grid, Ledgerl
         "^" + styles + "^^" + std::to_string(ColorToRGB(style.Color));
 }
 
-// The grid's section. A column stacking n columns' values holds them joined by the line separator, and
-// the n - 1 columns it covers are hidden.
-void WriteGrid(Writer& out, const LedgerlensGrid* grid)
-{
-    const int rows = std::max(LedgerlensGridValue(grid, LEDGERLENS_ROW_COUNT), 0);
-    const int cols = std::clamp(LedgerlensGridValue(grid, LEDGERLENS_COL_COUNT), 0, MaxColumns);
-    const int fixedRows = LedgerlensGridValue(grid, LEDGERLENS_FIXED_ROWS);
-    auto column = [&](LedgerlensColumnValueId value) {
-        std::vector<int> values;
-        for (int c = 0; c < cols; ++c)
-            values.push_back(LedgerlensGridColumnValue(grid, value, c));
-        return values;
-    };
-
-    std::vector<int> lines = column(LEDGERLENS_CELL_LINES);
-    std::vector<int> widths = column(LEDGERLENS_COL_WIDTH);
-    std::vector<int> stackOwner(cols, -1); // per column: the column whose cell shows its value
-    for (int c = 0; c < cols; ++c) {
-        if (stackOwner[c] >= 0 || lines[c] <= 1)
-            continue;
-        const int last = static_cast<int>(std::min<long long>(static_cast<long long>(c) + lines[c] - 1, cols - 1));
-        for (int k = c + 1; k <= last; ++k)
-            stackOwner[k] = c;
-    }
-
-    out.Record("<BEGINGRID>", std::array{rows});
-    out.Line(FontRecord("<FONT>", grid, LEDGERLENS_GRID_FONT));
-    if (LedgerlensGridValue(grid, LEDGERLENS_HAS_HEADER_FONT))
-        out.Line(FontRecord("<HEADERFONT>", grid, LEDGERLENS_HEADER_FONT));
-    // Fixed rows must stay fewer than the rows; none cannot be said and reads as one.
-    out.Record("<FIXED>", std::array{ColorToRGB(LedgerlensGridValue(grid, LEDGERLENS_FIXED_COLOR)),
-                                     std::min(fixedRows, rows - 1), LedgerlensGridValue(grid, LEDGERLENS_FIXED_COLS)});
-    // The readers widen every width above 0 by 6: the browse widths are written 6 narrower, at least 1.
-    std::vector<int> fileWidths;
-    for (int c = 0; c < cols; ++c) {
-        const int width = stackOwner[c] >= 0 ? -1 : widths[c];
-        fileWidths.push_back(width > 0 ? std::max(width - 6, 1) : width);
-    }
-    out.Record("<COLWIDTHS>", fileWidths);
-    std::vector<std::string> masks;
-    for (int c = 0; c < cols; ++c)
-        masks.push_back(Field(ReadText([&](char* b, int n) { return LedgerlensGridMask(grid, c, b, n); })));
-    out.Record("<MASKS>", masks);
-    out.Record("<CELLLINES>", lines);
-    out.Record("<LINESTYPE>", std::array{0});
-    out.Record("<CENTERHEADER>", std::array{LedgerlensGridValue(grid, LEDGERLENS_CENTER_HEADER) ? 1 : 0});
-    out.Record("<CELLALIGNS>", column(LEDGERLENS_CELL_ALIGN));
-    out.Record("<CELLMERGES>", column(LEDGERLENS_CELL_MERGE));
-    std::vector<int> clears = column(LEDGERLENS_CELL_CLEAR);
-    std::ranges::for_each(clears, [](int& kind) { kind = std::max(kind, 0); });
-    out.Record("<CELLCLEARS>", clears);
-    std::vector<int> colours = column(LEDGERLENS_COL_COLOR);
-    std::ranges::for_each(colours, [](int& colour) { colour = colour == 0 ? 0 : ColorToRGB(colour); });
-    out.Record("<COLCOLORS>", colours);
-    for (int first = 0; first < rows; first += RowAttrsPerLine) {
-        std::vector<std::string> attrs;
-        for (int r = first; r < std::min(rows, first + RowAttrsPerLine); ++r)
-            attrs.push_back(Field(ReadText([&](char* b, int n) { return LedgerlensGridRowAttr(grid, r, b, n); })));
-        out.Record("<ROWATTRS>", attrs);
-    }
-
-    auto cell = [&](int c, int r) { return ReadText([&](char* b, int n) { return LedgerlensGridCell(grid, c, r, b, n); }); };
-    for (int r = 0; r < rows; ++r) {
-        std::string line;
+// One grid written for one reader. A column stacking n columns' values holds them in its cell, one a
+// line; the n - 1 columns it covers carry no value of their own: the report's file hides them, the
+// loader's leaves them out.
+class GridSection {
+public:
+    GridSection(const LedgerlensGrid* grid, GridFileFor reader)
+        : grid_(grid), reader_(reader), rows_(std::max(LedgerlensGridValue(grid, LEDGERLENS_ROW_COUNT), 0)),
+          fixedRows_(LedgerlensGridValue(grid, LEDGERLENS_FIXED_ROWS))
+    {
+        const int cols = std::max(LedgerlensGridValue(grid, LEDGERLENS_COL_COUNT), 0);
         for (int c = 0; c < cols; ++c) {
-            const std::string text = cell(c, r);
-            std::string written;
-            const bool groupHeader = r < fixedRows && text.find(GroupHeaderMark) != std::string::npos;
-            if (lines[c] > 1 && stackOwner[c] < 0 && !groupHeader) {
-                // Each stacked value stays one part: its own line breaks become blanks.
-                written = Substituted(text, " ", Graves::FullWidth);
-                for (int k = c + 1; k < cols && stackOwner[k] == c; ++k)
-                    written += std::string(GraveAccent) + Substituted(cell(k, r), " ", Graves::FullWidth);
-            } else {
-                written = GridFileCell(text);
-            }
-            if (c == 0)
-                written = FirstCellGuarded(std::move(written));
-            line += written;
-            line += '^';
+            lines_.push_back(LedgerlensGridColumnValue(grid, LEDGERLENS_CELL_LINES, c));
+            masks_.push_back(ReadText([&](char* b, int n) { return LedgerlensGridMask(grid, c, b, n); }));
         }
-        line += std::to_string(LedgerlensGridRowHeight(grid, r));
-        out.Line(line);
+        stackOwner_.assign(cols, -1);
+        for (int c = 0; c < cols; ++c) {
+            if (stackOwner_[c] >= 0 || lines_[c] <= 1)
+                continue;
+            const int last = static_cast<int>(std::min<long long>(static_cast<long long>(c) + lines_[c] - 1, cols - 1));
+            for (int k = c + 1; k <= last; ++k)
+                stackOwner_[k] = c;
+        }
+        const std::size_t most = Report() ? ReportColumns : LoaderColumns;
+        for (int c = 0; c < cols && columns_.size() < most; ++c)
+            if (Report() || stackOwner_[c] < 0)
+                columns_.push_back(c);
+        pictureColumn_.assign(cols, -1);
     }
-    out.Line("<END>");
-}
 
-void WriteList(Writer& out, const std::vector<std::string>& texts)
-{
-    if (texts.empty())
-        return;
-    out.Line("<BEGINLISTBOX>");
-    for (const std::string& text : texts)
-        for (const std::string& line : GridFileListLines(text))
+    void Write(Writer& out)
+    {
+        out.Record("<BEGINGRID>", std::array{rows_});
+        out.Line(FontRecord("<FONT>", grid_, LEDGERLENS_GRID_FONT));
+        if (Report() && LedgerlensGridValue(grid_, LEDGERLENS_HAS_HEADER_FONT))
+            out.Line(FontRecord("<HEADERFONT>", grid_, LEDGERLENS_HEADER_FONT));
+        // Fixed rows must stay fewer than the rows; none cannot be said and reads as one.
+        const int fixedCols = LedgerlensGridValue(grid_, LEDGERLENS_FIXED_COLS);
+        out.Record("<FIXED>", std::array{ColorToRGB(LedgerlensGridValue(grid_, LEDGERLENS_FIXED_COLOR)),
+                                         std::min(fixedRows_, rows_ - 1),
+                                         static_cast<int>(std::ranges::count_if(columns_, [&](int c) { return c < fixedCols; }))});
+        // The readers widen every width above 0 by 6: the browse widths are written 6 narrower, at least 1.
+        std::vector<int> widths;
+        for (const int c : columns_) {
+            const int width = stackOwner_[c] >= 0 ? -1 : LedgerlensGridColumnValue(grid_, LEDGERLENS_COL_WIDTH, c);
+            widths.push_back(width > 0 ? std::max(width - 6, 1) : width);
+        }
+        out.Record("<COLWIDTHS>", widths);
+        std::vector<std::string> masks;
+        for (const int c : columns_)
+            masks.push_back(Field(masks_[c]));
+        out.Record("<MASKS>", masks);
+        if (Report()) {
+            out.Record("<CELLLINES>", Values([&](int c) { return lines_[c]; }));
+            out.Record("<LINESTYPE>", std::array{0});
+            out.Record("<CENTERHEADER>", std::array{LedgerlensGridValue(grid_, LEDGERLENS_CENTER_HEADER) ? 1 : 0});
+        }
+        out.Record("<CELLALIGNS>", ColumnValues(LEDGERLENS_CELL_ALIGN));
+        if (Report()) {
+            out.Record("<CELLMERGES>", ColumnValues(LEDGERLENS_CELL_MERGE));
+            out.Record("<CELLCLEARS>", Values([&](int c) {
+                           return std::max(LedgerlensGridColumnValue(grid_, LEDGERLENS_CELL_CLEAR, c), 0);
+                       }));
+            out.Record("<COLCOLORS>", Values([&](int c) {
+                           const int colour = LedgerlensGridColumnValue(grid_, LEDGERLENS_COL_COLOR, c);
+                           return colour == 0 ? 0 : ColorToRGB(colour);
+                       }));
+            WriteRowAttrs(out);
+        }
+        for (int r = 0; r < rows_; ++r) {
+            std::string line;
+            for (const int c : columns_) {
+                line += c == columns_.front() ? FirstCellGuarded(CellField(c, r)) : CellField(c, r);
+                line += '^';
+            }
+            line += std::to_string(LedgerlensGridRowHeight(grid_, r));
             out.Line(line);
-    out.Line("<END>");
-}
+        }
+        out.Line("<END>");
+    }
 
-} // namespace
+private:
+    bool Report() const { return reader_ == GridFileFor::Report; }
 
-std::string GridFileCell(std::string_view Text, bool First)
-{
-    std::string cell = Substituted(Text, GraveAccent, Graves::FullWidth);
-    return First ? FirstCellGuarded(std::move(cell)) : cell;
-}
+    template <class Value>
+    std::vector<int> Values(Value value) const
+    {
+        std::vector<int> values;
+        for (const int c : columns_)
+            values.push_back(value(c));
+        return values;
+    }
+    std::vector<int> ColumnValues(LedgerlensColumnValueId id) const
+    {
+        return Values([&](int c) { return LedgerlensGridColumnValue(grid_, id, c); });
+    }
 
-std::vector<std::string> GridFileListLines(std::string_view Text)
+    void WriteRowAttrs(Writer& out) const
+    {
+        for (int first = 0; first < rows_; first += RowAttrsPerLine) {
+            std::vector<std::string> attrs;
+            for (int r = first; r < std::min(rows_, first + RowAttrsPerLine); ++r)
+                attrs.push_back(Field(ReadText([&](char* b, int n) { return LedgerlensGridRowAttr(grid_, r, b, n); })));
+            out.Record("<ROWATTRS>", attrs);
+        }
+    }
+
+    std::string Cell(int c, int r) const
+    {
+        return ReadText([&](char* b, int n) { return LedgerlensGridCell(grid_, c, r, b, n); });
+    }
+
+    // A column whose cells are "[ftGraphic]" for a record's picture field holds a picture in some row;
+    // elsewhere the text is the database's.
+    bool PictureColumn(int c)
+    {
+        if (pictureColumn_[c] < 0) {
+            pictureColumn_[c] = 0;
+            for (int r = fixedRows_; r < rows_ && pictureColumn_[c] == 0; ++r)
+                pictureColumn_[c] = LedgerlensGridPicture(grid_, c, r, nullptr, 0) > 0 ? 1 : 0;
+        }
+        return pictureColumn_[c] == 1;
+    }
+
+    // A picture cell: the report draws the row's picture; a workbook cell holds none.
+    std::optional<std::string> PictureCell(const std::string& text, int c, int r)
+    {
+        if (r < fixedRows_ || text != GraphicMarker || !PictureColumn(c))
+            return std::nullopt;
+        return Report() ? text : std::string();
+    }
+
+    std::string CellField(int c, int r)
+    {
+        if (stackOwner_[c] >= 0)
+            return {};
+        const std::string text = Cell(c, r);
+        const bool header = r < fixedRows_;
+        if (const auto picture = PictureCell(text, c, r))
+            return *picture;
+        if (header && text.find(GroupMark) != std::string::npos)
+            return Report() ? Written(text, CellRules(reader_, CellKind::Header)) : LoaderGroupHeader(text);
+        if (lines_[c] > 1) {
+            std::string stacked = StackedLine(text, c, r);
+            for (int k = c + 1; k < static_cast<int>(stackOwner_.size()) && stackOwner_[k] == c; ++k)
+                stacked += std::string(LineSeparator) + StackedLine(Cell(k, r), k, r);
+            // Without a value the cell is empty, not a column of empty lines.
+            return stacked.find_first_not_of(LineSeparator) == std::string::npos ? std::string() : stacked;
+        }
+        const bool memo = !header && text.starts_with(MemoMarker) && text.size() > MemoMarker.size() &&
+            text[MemoMarker.size()] == '\r';
+        const CellKind kind = header ? CellKind::Header : memo ? CellKind::Memo : CellKind::Plain;
+        return Written(text, CellRules(reader_, kind), masks_[c]);
+    }
+
+    // One value of a stacked cell, on one line.
+    std::string StackedLine(const std::string& text, int c, int r)
+    {
+        if (const auto picture = PictureCell(text, c, r))
+            return *picture;
+        const CellKind kind = r < fixedRows_ ? CellKind::StackedHeaderLine : CellKind::StackedLine;
+        return Written(text, CellRules(reader_, kind), masks_[c]);
+    }
+
+    const LedgerlensGrid* grid_;
+    GridFileFor reader_;
+    int rows_;
+    int fixedRows_;
+    std::vector<int> lines_;         // per grid column
+    std::vector<std::string> masks_; // per grid column
+    std::vector<int> stackOwner_;    // per grid column: the column whose cell shows its value, or -1
+    std::vector<int> columns_;       // the grid columns the file holds, in order
+    std::vector<int> pictureColumn_; // per grid column: -1 not yet known, 0 or 1
+};
+
+// A comment or tail as list lines: one line per line of the text, byte 26 dropped, carets kept (a list
+// line is kept whole); a line whose first field is a record tag that a reader acts on in a list gets a
+// leading blank.
+std::vector<std::string> ListLines(std::string_view text)
 {
     std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        const char c = Text[i];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
             lines.emplace_back();
         } else if (c != EndOfFile) {
-            lines.back() += c; // carets stay: a list keeps its lines whole
+            lines.back() += c;
         }
     }
     // Only the text before the first caret can be read as a tag.
@@ -247,28 +445,56 @@ std::vector<std::string> GridFileListLines(std::string_view Text)
     return lines;
 }
 
+void WriteList(Writer& out, const std::vector<std::string>& texts)
+{
+    if (texts.empty())
+        return;
+    out.Line("<BEGINLISTBOX>");
+    for (const std::string& text : texts)
+        for (const std::string& line : ListLines(text))
+            out.Line(line);
+    out.Line("<END>");
+}
+
+// The titles as the reader takes them. "<SKIPINQUIRY>" is the browse window's; "<MERGEFILE>" and the
+// name after it tell the report of its merge file and are no titles of a workbook.
+std::vector<std::string> WrittenTitles(std::span<const std::string> titles, GridFileFor reader)
+{
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < titles.size() && written.size() + 1 < MaxFields; ++i) {
+        if (titles[i] == "<SKIPINQUIRY>")
+            continue;
+        if (reader == GridFileFor::Loader && titles[i] == "<MERGEFILE>") {
+            ++i;
+            continue;
+        }
+        written.push_back(reader == GridFileFor::Report ? Field(titles[i]) : Written(titles[i], LoaderTitleRules));
+    }
+    return written;
+}
+
+} // namespace
+
 std::string WriteGridFileText(const LedgerlensForm* Form, std::span<const std::string> Titles,
-                              std::span<const std::string> Params, int SheetsPerPage)
+                              std::span<const std::string> Params, int SheetsPerPage, GridFileFor Reader)
 {
     Writer out;
-    std::vector<std::string> titles;
-    for (const std::string& title : Titles)
-        if (title != "<SKIPINQUIRY>" && titles.size() + 1 < MaxFields)
-            titles.push_back(Field(title));
-    if (!titles.empty())
+    const bool report = Reader == GridFileFor::Report;
+    if (const std::vector<std::string> titles = WrittenTitles(Titles, Reader); !titles.empty())
         out.Record("<TITLES>", titles);
-    if (SheetsPerPage == 1 || SheetsPerPage == 2 || SheetsPerPage == 4)
+    if (report && (SheetsPerPage == 1 || SheetsPerPage == 2 || SheetsPerPage == 4))
         out.Record("<SHEETS>", std::array{SheetsPerPage});
-    if (LedgerlensFormValue(Form, LEDGERLENS_FIRST_HEADER))
+    if (report && LedgerlensFormValue(Form, LEDGERLENS_FIRST_HEADER))
         out.Line("<FIRSTHEADER>");
 
+    // The loader reads no list.
     std::vector<std::string> list;
     for (const std::string& param : Params) {
         if (const LedgerlensGrid* grid = LedgerlensFormGrid(Form, param.c_str())) {
             WriteList(out, list);
             list.clear();
-            WriteGrid(out, grid);
-        } else {
+            GridSection(grid, Reader).Write(out);
+        } else if (report) {
             list.push_back(param);
         }
     }

@@ -7,13 +7,11 @@
 #include "FileWriting.h"
 #include "GridFileWriter.h"
 #include "Pagewright.h"
-#include "Process.h"
 #include "SharedLibrary.h"
+#include "WatchedProgram.h"
 #include "WindowsPath.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +31,7 @@ namespace fs = std::filesystem;
 constexpr char ReportLibrary[] = "libPagewright.so";
 constexpr char SpreadsheetLoader[] = ".\\Sheetfeeder.exe";
 constexpr char ReportFileName[] = "REPORT.GRD";
+constexpr char WorkbookFileName[] = "EXCEL.GRD";
 constexpr std::string_view SkipInquiryTitle = "<SKIPINQUIRY>";
 
 std::vector<std::string> OpenArray(const char* const* first, int high)
@@ -44,22 +43,17 @@ std::vector<std::string> OpenArray(const char* const* first, int high)
 }
 
 std::string WrittenGridFile(const LedgerlensForm* form, const char* const* titles, int titlesHigh,
-                            const char* const* params, int paramsHigh, int sheetsPerPage)
+                            const char* const* params, int paramsHigh, int sheetsPerPage,
+                            GridFileFor reader = GridFileFor::Report)
 {
-    return WriteGridFileText(form, OpenArray(titles, titlesHigh), OpenArray(params, paramsHigh), sheetsPerPage);
+    return WriteGridFileText(form, OpenArray(titles, titlesHigh), OpenArray(params, paramsHigh), sheetsPerPage,
+                             reader);
 }
 
 // Messages are code page 949, as the browse window shows them; file names are the file system's.
 [[noreturn]] void Fail(const std::string& what, const fs::path& file, int error)
 {
     throw std::runtime_error(what + " " + Utf8ToCp949(file.string()) + ": " + std::strerror(error));
-}
-
-// Writes all of Bytes to the open file Fd and closes it; a short write is an error.
-void WriteAndClose(int fd, const std::string& bytes, const fs::path& file)
-{
-    if (const int error = WriteAndCloseFile(fd, bytes); error != 0)
-        Fail("Cannot write the grid file", file, error);
 }
 
 // The system's temporary folder; one that is not there is an error that names it.
@@ -76,12 +70,12 @@ fs::path TemporaryFolder()
 }
 
 // A new private folder under the system's temporary folder, removed with everything in it when the
-// object ends, on every way out.
+// object ends, on every way out, unless it was released to another owner.
 class PrivateFolder {
 public:
     PrivateFolder()
     {
-        std::string pattern = (TemporaryFolder() / "Ledgerlens-report-XXXXXX").string();
+        std::string pattern = (TemporaryFolder() / "Ledgerlens-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             Fail("Cannot make a folder for the grid file", pattern, errno);
         path_ = pattern;
@@ -89,15 +83,18 @@ public:
     ~PrivateFolder()
     {
         std::error_code ignored;
-        fs::remove_all(path_, ignored);
+        if (!released_)
+            fs::remove_all(path_, ignored);
     }
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
     const fs::path& Path() const { return path_; }
+    void Release() { released_ = true; }
 
 private:
     fs::path path_;
+    bool released_ = false;
 };
 
 // The folder this library was loaded from: the deliverables lie together.
@@ -148,24 +145,17 @@ void LoadIntoWorkbook(const LedgerlensForm* form, const char* const* titles, int
     const fs::path loader = ResolvePath(SpreadsheetLoader);
     if (!FileExists(SpreadsheetLoader))
         throw std::runtime_error(std::string(SpreadsheetLoader) + " does not exist");
-    const std::string text = WrittenGridFile(form, titles, titlesHigh, params, paramsHigh, sheetsPerPage);
+    const std::string text =
+        WrittenGridFile(form, titles, titlesHigh, params, paramsHigh, sheetsPerPage, GridFileFor::Loader);
 
-    // The loader deletes the file once it has read it.
-    std::string name = (TemporaryFolder() / "Ledgerlens-XXXXXX").string();
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        Fail("Cannot make the grid file", name, errno);
-    const fs::path file = name;
-    try {
-        WriteAndClose(fd, text, file);
-    } catch (...) {
-        ::unlink(file.c_str());
-        throw;
-    }
-    if (!StartProgram(loader, {Utf8ToCp949(file.string())})) {
-        ::unlink(file.c_str());
-        throw std::runtime_error("Cannot start " + std::string(SpreadsheetLoader));
-    }
+    // The loader deletes the file once it has read it; its folder goes when the loader ends, however
+    // it ends.
+    PrivateFolder folder;
+    const fs::path file = folder.Path() / WorkbookFileName;
+    if (const int error = CreateNewFile(file, text, 0600); error != 0)
+        Fail("Cannot write the grid file", file, error);
+    StartProgramRemovingFile(fs::absolute(loader), {file.string()}, file);
+    folder.Release();
 }
 
 // Only exceptions derived from std::exception leave a procedure.

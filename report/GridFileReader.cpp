@@ -311,7 +311,8 @@ GridFileError::GridFileError(const std::string& cause, const std::filesystem::pa
 {
 }
 
-bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridFileProgress& progress)
+bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridFileProgress& progress,
+                  const std::function<void(const std::string&)>& showMessage)
 {
     const int sheetsPerPage = report.SheetsPerPage;
     report = Report();
@@ -335,6 +336,16 @@ bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridF
     }
     if (report.SheetsPerPage != 1 && report.SheetsPerPage != 2 && report.SheetsPerPage != 4)
         report.SheetsPerPage = 1;
+    // A report prints the columns it keeps values for.
+    int gridNumber = 0;
+    for (const ReportObject& object : report.Objects) {
+        if (object.Kind != ReportObjectKind::Grid)
+            continue;
+        ++gridNumber;
+        if (object.Grid->ColCount() > ReportColumnSlots && showMessage)
+            showMessage("Grid " + std::to_string(gridNumber) + " has more than " + std::to_string(ReportColumnSlots) +
+                        " columns: only its first " + std::to_string(ReportColumnSlots) + " are printed.");
+    }
     return true;
 }
 

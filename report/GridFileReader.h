@@ -41,7 +41,10 @@ using GridFileProgress = std::function<void(int rows, int position)>;
 // in a line (a number that is no number, a data row beyond the declared rows, a count beyond the
 // limits, a fixed-row count not below the row count), FileError when the file cannot be read; the
 // report then holds what was read up to that line. A "<SHEETS>" value other than 1, 2 or 4 becomes 1.
-bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridFileProgress& progress = {});
+// A file read whole that has a grid of more columns than a report prints is told of through
+// ShowMessage, once for each such grid.
+bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridFileProgress& progress = {},
+                  const std::function<void(const std::string&)>& showMessage = {});
 
 // The grid's line width plus the sum of its column widths (a width below 0 counting as 0), summed in
 // 64 bits and held at the largest int.

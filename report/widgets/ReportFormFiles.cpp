@@ -182,7 +182,8 @@ void TReportForm::LoadGridFile(const fs::path& File)
                 ProgressBar1->repaint();
             }
         };
-        if (!::LoadGridFile(CurrentReport, fileName, progress))
+        if (!::LoadGridFile(CurrentReport, fileName, progress,
+                            [](const std::string& text) { Messages().ShowMessage(text); }))
             return; // a missing file: the window stays empty, without a message
         // The system's default printer at every load: a printer chosen in the print dialog holds until then.
         printer_ = SelectPrinter();

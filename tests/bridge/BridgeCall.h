@@ -19,7 +19,7 @@ inline std::vector<std::string> ParamsOf(const TZuBrowseForm& form)
     return params;
 }
 
-inline std::string WrittenGridFile(const TZuBrowseForm& form)
+inline std::string WrittenGridFile(const TZuBrowseForm& form, GridFileFor reader)
 {
-    return WriteGridFileText(Handle(form), form.Titles, ParamsOf(form), form.SheetsPerPage);
+    return WriteGridFileText(Handle(form), form.Titles, ParamsOf(form), form.SheetsPerPage, reader);
 }

@@ -11,7 +11,7 @@
 #include "SharedLibrary.h"
 #include "TempFolder.h"
 #include "WindowTesting.h"
-#include "WorkbookDump.h"
+#include "WorkbookCells.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,12 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -111,14 +113,60 @@ protected:
             }
         } folder;
         output_ = folder.path;
+        std::error_code ignored; // a loader of the test before may still be ending
         for (const auto& entry : fs::directory_iterator(output_))
-            fs::remove_all(entry.path());
+            fs::remove_all(entry.path(), ignored);
+        // The bridge's temporary folders go here, where the test sees them.
+        fs::create_directory(Temporary());
+        ::setenv("TMPDIR", Temporary().c_str(), 1);
         ::setenv("LEDGERLENS_PRINT_TO", output_.c_str(), 1);
         ::setenv("SHEETFEEDER_OUTPUT_DIR", output_.c_str(), 1);
         ::setenv("SHEETFEEDER_OPEN", "none", 1);
         // The loader, started by the bridge, tells of its workbook on stderr instead of in a message box.
         ::setenv("LEDGERLENS_BATCH", "1", 1);
         form.show();
+    }
+
+    fs::path Temporary() const { return output_ / "temporary"; }
+
+    // What the bridge keeps in the temporary folder: each entry's name, the random part of a made-up name
+    // as "*", and its permissions in octal; a folder's entries after it. (Qt's programs put a runtime
+    // folder of their own there.)
+    std::vector<std::string> TemporaryFiles() const
+    {
+        static const std::regex randomPart("-[A-Za-z0-9]{6}");
+        std::vector<std::string> files;
+        std::error_code error;
+        for (auto entry = fs::recursive_directory_iterator(Temporary(), error); !error && entry != fs::end(entry);
+             entry.increment(error)) {
+            if (!fs::relative(entry->path(), Temporary()).string().starts_with("Ledgerlens-"))
+                continue;
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(entry->symlink_status().permissions()) & 0777u);
+            files.push_back(std::regex_replace(fs::relative(entry->path(), Temporary()).string(), randomPart, "-*") + " " +
+                            mode);
+        }
+        std::ranges::sort(files);
+        return files;
+    }
+
+    // The workbook the loader writes, read back once it is whole; the loader runs on by itself.
+    WorkbookDump WrittenWorkbook() const
+    {
+        WorkbookDump dump;
+        EXPECT_TRUE(WaitFor([&] { return !Written(".xlsx").empty(); }, 60000));
+        const std::vector<fs::path> books = Written(".xlsx");
+        if (books.empty())
+            return dump;
+        EXPECT_TRUE(WaitFor([&] {
+            try {
+                dump = ReadWorkbook(books.front());
+                return true;
+            } catch (const std::exception&) {
+                return false; // not yet whole
+            }
+        }, 10000));
+        return dump;
     }
 
     std::vector<fs::path> Written(const std::string& extension) const
@@ -185,25 +233,60 @@ private:
 TEST_F(EndToEnd, ExcelOfTheOrdersExampleWritesItsRowsIntoAWorkbook)
 {
     RunButton(form.Ex2, "Excel");
-    // The loader runs on by itself: its workbook comes when it comes.
-    ASSERT_TRUE(WaitFor([&] { return !Written(".xlsx").empty(); }, 60000));
-    const fs::path book = Written(".xlsx").front();
-    ASSERT_TRUE(WaitFor([&] { return fs::file_size(book) > 0; }, 10000));
     // The title rows ("O r d e r s", the range, an empty one), the header row, then the rows.
-    WorkbookDump dump;
-    ASSERT_TRUE(WaitFor([&] {
-        try {
-            dump = ReadWorkbook(book);
-            return true;
-        } catch (const std::exception&) {
-            return false; // not yet whole
-        }
-    }, 10000));
+    const WorkbookDump dump = WrittenWorkbook();
     EXPECT_EQ(dump.Value("A1"), "s:\"O r d e r s\"");
     EXPECT_EQ(dump.Value("A4"), "s:\"SALE DATE\"");
     EXPECT_EQ(dump.Value("B8"), "s:\"SUB TOTAL\"");
     EXPECT_EQ(dump.Value("A19"), "s:\"G.TTL\"");
-    EXPECT_EQ(dump.Value("E19"), "s:\"        97,902.78US$\"");
+    // "CITY N STAT" stands in the company's cell, under it, and has no column of its own.
+    EXPECT_EQ(dump.Value("C4"), "s:\"COMPANY\\nCITY N STAT\"");
+    EXPECT_EQ(dump.Value("D19"), "s:\"        97,902.78US$\"");
+}
+
+// The workbook shows what the browse window shows: the address under the city in one cell, the group
+// caption over its column's name, a stacked column's values in its own cell and no column beside it
+// repeating them; no cell holds a control character. Once the loader has ended, the bridge's grid file
+// and its folder are gone.
+TEST_F(EndToEnd, ExcelOfTheCustomersAndManualExamplesShowsNoMarkerAndNoRepeatedColumn)
+{
+    struct Case {
+        QPushButton* example;
+        std::vector<std::string> headers;
+        int multiLineColumn; // a column whose data cells show two lines, or -1
+    };
+    const Case cases[] = {
+        {form.Ex1, {"STATE", "CITY", "ACCOUNT NO", "FIRST NAME\nLAST NAME", "ZIP", "ADDRESS"}, 5},
+        {form.Ex5, {"Function", "Parameter", "usage", "T-STYLE TEST\nexample"}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headers.front());
+        for (const fs::path& book : Written(".xlsx"))
+            fs::remove(book);
+        RunButton(c.example, "Excel");
+        const WorkbookDump book = WrittenWorkbook();
+        int headerRow = 1;
+        while (headerRow < 10 && WorkbookText(book, "A" + std::to_string(headerRow)) != c.headers.front())
+            ++headerRow;
+        std::vector<std::string> headers;
+        for (int col = 0; col <= static_cast<int>(c.headers.size()); ++col)
+            headers.push_back(WorkbookText(book, ColumnLetter(col) + std::to_string(headerRow)));
+        std::vector<std::string> expected = c.headers;
+        expected.emplace_back(); // nothing after the last column
+        EXPECT_EQ(headers, expected);
+        int multiLineCells = 0;
+        for (const auto& [address, cell] : book.Cells) {
+            const std::string text = WorkbookText(book, address);
+            EXPECT_FALSE(HoldsControlCharacter(text)) << address << ": " << cell;
+            if (c.multiLineColumn >= 0 && address.starts_with(ColumnLetter(c.multiLineColumn)) &&
+                address != ColumnLetter(c.multiLineColumn) + std::to_string(headerRow))
+                multiLineCells += text.find('\n') != std::string::npos ? 1 : 0;
+        }
+        if (c.multiLineColumn >= 0) {
+            EXPECT_GT(multiLineCells, 0);
+        }
+        EXPECT_TRUE(WaitFor([&] { return TemporaryFiles().empty(); }, 30000)) << TemporaryFiles().front();
+    }
 }
 
 TEST_F(EndToEnd, PrintOfTheOrdersExampleShowsTheReportAndPrintsItsTotals)
@@ -214,6 +297,22 @@ TEST_F(EndToEnd, PrintOfTheOrdersExampleShowsTheReportAndPrintsItsTotals)
     const std::string text = PdfText(pdf);
     EXPECT_NE(text.find("SUB TOTAL"), std::string::npos) << text;
     EXPECT_NE(text.find("G.TTL"), std::string::npos) << text;
+}
+
+// While the report window shows it, the grid file lies alone in a folder of its own that only its owner
+// can read; both are gone once the window has closed.
+TEST_F(EndToEnd, PrintKeepsItsGridFilePrivateWhileShownAndRemovesIt)
+{
+    std::vector<std::string> whileShown;
+    RunButton(form.Ex2, "Print", [&](Steps& steps) {
+        steps.Add([] { return !PageTotal().isEmpty(); },
+                  [&] {
+                      whileShown = TemporaryFiles();
+                      ShownWindowNamed("ReportForm")->close();
+                  });
+    });
+    EXPECT_EQ(whileShown, (std::vector<std::string>{"Ledgerlens-* 700", "Ledgerlens-*/REPORT.GRD 600"}));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST_F(EndToEnd, PrintOfTheBiolifeExampleHoldsItsPictures)
@@ -282,6 +381,49 @@ TEST(BridgeFailures, FileThatCannotBeWrittenRaisesAndCallsNothing)
     }
     EXPECT_FALSE(ShownWindowNamed("ReportForm"));
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// A loader that fails, or cannot be started at all, leaves no grid file behind: the bridge's watcher
+// removes it and its folder once the loader has ended. The loader found the file private.
+TEST(BridgeFailures, ExcelRemovesItsGridFileHoweverTheLoaderEnds)
+{
+    const SharedLibrary bridge(BRIDGE_LIBRARY);
+    auto* const excel = bridge.Procedure<PagewrightFuncProcedure>("SheetfeederByName");
+    ASSERT_TRUE(excel);
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        bool started;
+    };
+    const Case cases[] = {
+        {"a loader that fails", fs::perms::owner_all, true},
+        {"a loader that cannot be started", fs::perms::owner_read | fs::perms::owner_write, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder("bridge_loader");
+        const fs::path temporary = folder / "temporary";
+        fs::create_directory(temporary);
+        const ScopedEnv tmpdir("TMPDIR", temporary.string());
+        // It tells the permissions of the file's folder and of the file, and fails.
+        std::ofstream(folder / "Sheetfeeder") << "#!/bin/sh\nstat -c %a \"$(dirname \"$1\")\" \"$1\" > \"$0.seen\"\nexit 3\n";
+        fs::permissions(folder / "Sheetfeeder", c.mode);
+        const InFolder in(folder);
+        std::string error;
+        try {
+            excel(nullptr, nullptr, -1, nullptr, -1, nullptr, -1, 0);
+        } catch (const std::exception& raised) {
+            error = raised.what();
+        }
+        EXPECT_EQ(error.empty(), c.started) << error;
+        if (!c.started) {
+            EXPECT_NE(error.find("Cannot start"), std::string::npos) << error;
+        }
+        EXPECT_TRUE(WaitFor([&] { return fs::is_empty(temporary); }, 30000));
+        std::ifstream seen(folder / "Sheetfeeder.seen");
+        std::string modes((std::istreambuf_iterator<char>(seen)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(modes, c.started ? "700\n600\n" : "");
+    }
 }
 
 } // namespace
