@@ -5,12 +5,16 @@
 #include "QtMapping.h"
 #include "Recording.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -306,8 +310,69 @@ void PainterCanvas::DrawTextLine(int x, int y, const QString& text, int width)
         textPen_ = QPen(colour, 0);
     if (painter_.pen() != textPen_)
         painter_.setPen(textPen_);
-    painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+    const QPoint baseline(x, y + metrics.ascent());
+    const QPaintEngine* engine = painter_.paintEngine();
+    const bool mayHoldBlanks = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
+    if (mayHoldBlanks && engine && engine->type() == QPaintEngine::Pdf)
+        DrawTextWithoutBlanks(baseline, text, font);
+    else
+        painter_.drawText(baseline, text);
     ForgetFill(); // a glyph may reach outside the text's box
+}
+
+// Qt's PDF writer says what each glyph reads as by the first character the face maps to it. The Nanum
+// Gothic faces map the control characters to their blank glyph too, so there every blank would read
+// back as U+0001 and a reader would find no word on the page. A blank glyph draws nothing: left out,
+// the page looks the same and readers take the gap for the blank. Only a text with a blank or a
+// control character comes here: laying it out costs more than drawing it.
+void PainterCanvas::DrawTextWithoutBlanks(QPoint baseline, const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
+        return;
+    QFont glyphsOnly = font;
+    glyphsOnly.setUnderline(false); // drawn apart, under the blanks too
+    QTextLayout layout(text, glyphsOnly, painter_.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QPointF origin(baseline.x(), baseline.y() - line.ascent()); // the runs' positions are on the baseline
+    for (QGlyphRun run : layout.glyphRuns()) {
+        // A face without a blank gives glyph 0, its box for missing characters, which stays.
+        const quint32 blank = run.rawFont().glyphIndexesForString(QStringLiteral(" ")).value(0);
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> shownGlyphs;
+        QList<QPointF> shownPositions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (blank == 0 || glyphs[i] != blank) {
+                shownGlyphs.append(glyphs[i]);
+                shownPositions.append(positions[i]);
+            }
+        }
+        if (shownGlyphs.isEmpty())
+            continue;
+        run.setGlyphIndexes(shownGlyphs);
+        run.setPositions(shownPositions);
+        painter_.drawGlyphRun(origin, run);
+    }
+    if (font.underline())
+        DrawUnderline(baseline, line.horizontalAdvance(), font);
+}
+
+// The underline as Qt draws it under a text: the face's line thickness, half a pixel below its
+// underline position rounded up but within the descent, from the text's start to its end rounded down.
+void PainterCanvas::DrawUnderline(QPoint baseline, qreal width, const QFont& font)
+{
+    const QFontMetricsF metrics(font, painter_.device());
+    qreal offset = std::ceil(metrics.underlinePos()) + 0.5;
+    if (metrics.underlinePos() <= metrics.descent())
+        offset = std::min(offset, metrics.descent() - 0.5);
+    const qreal y = baseline.y() + offset;
+    QPen pen(textPen_.color(), metrics.lineWidth());
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawLine(QLineF(baseline.x(), y, std::floor(baseline.x() + width), y));
 }
 
 void PainterCanvas::DrawOneLineText(TPoint at, std::string_view text, const TRect* clip)

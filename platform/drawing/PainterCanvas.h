@@ -49,6 +49,9 @@ private:
     void DrawThinLine(const QColor& colour, TPoint from, TPoint to);
     // One line of text at its top-left corner on the brush colour, width its measured width.
     void DrawTextLine(int x, int y, const QString& text, int width);
+    // The text on a PDF page, its baseline starting at baseline, without its blank glyphs.
+    void DrawTextWithoutBlanks(QPoint baseline, const QString& text, const QFont& font);
+    void DrawUnderline(QPoint baseline, qreal width, const QFont& font);
 
     // Whether a fill of the colour over rect would change nothing, and what a drawn fill leaves.
     bool FillHidden(const QRect& rect, const QColor& colour) const;

@@ -2,10 +2,16 @@
 // Reading printed PDF files back with poppler's tools (pdfinfo, pdftotext), for tests of printing.
 #include <stdio.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What the tool writes to stdout for the file (quoted for the shell), with more arguments after it.
 inline std::string PdfToolOutput(const std::string& tool, const std::filesystem::path& file,
@@ -46,14 +52,49 @@ inline std::string PdfPageSize(const std::filesystem::path& file)
     return info.substr(start, info.find('\n', start) - start);
 }
 
-// The text of the document in UTF-8, pages separated by form feeds. Qt's PDF writer gives the Nanum
-// faces' blank glyph the text U+0001 (the faces map control codes to it too), so that comes back as
-// a blank.
+// The text of the document in UTF-8, pages separated by form feeds.
 inline std::string PdfText(const std::filesystem::path& file)
 {
-    std::string text = PdfToolOutput("pdftotext -layout", file, "-");
-    for (char& c : text)
-        if (c == '\x01')
-            c = ' ';
-    return text;
+    return PdfToolOutput("pdftotext -layout", file, "-");
+}
+
+// A word as pdftotext -bbox reads it: its page (from 1), its box in points from the page's top-left
+// corner, its text in UTF-8.
+struct PdfWord {
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+
+inline std::vector<PdfWord> PdfWords(const std::filesystem::path& file)
+{
+    static const std::regex page("<page ");
+    static const std::regex word(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    static const std::vector<std::pair<std::string, char>> entities = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+    std::vector<PdfWord> words;
+    int pages = 0;
+    std::istringstream html(PdfToolOutput("pdftotext -bbox", file, "-"));
+    std::smatch match;
+    for (std::string line; std::getline(html, line);) {
+        if (std::regex_search(line, page)) {
+            ++pages;
+        } else if (std::regex_search(line, match, word)) {
+            const std::string escaped = match[5];
+            std::string text;
+            for (std::size_t i = 0; i < escaped.size(); ++i) {
+                const auto entity = std::find_if(entities.begin(), entities.end(),
+                                                 [&](const auto& e) { return escaped.compare(i, e.first.size(), e.first) == 0; });
+                text += entity == entities.end() ? escaped[i] : entity->second;
+                if (entity != entities.end())
+                    i += entity->first.size() - 1;
+            }
+            PdfWord& read = words.emplace_back(PdfWord{pages, 0, 0, 0, 0, text});
+            double* const box[] = {&read.xMin, &read.yMin, &read.xMax, &read.yMax};
+            for (int i = 0; i < 4; ++i) { // whatever the locale's decimal point
+                const std::string number = match[i + 1];
+                std::from_chars(number.data(), number.data() + number.size(), *box[i]);
+            }
+        }
+    }
+    return words;
 }
