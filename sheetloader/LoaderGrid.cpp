@@ -152,14 +152,20 @@ public:
 
     void Finish()
     {
-        // Spanned columns take the width of their logical column's first grid column.
-        g_.CellLines.resize(static_cast<std::size_t>(grid_.ColCount()), 0);
-        int c = 0;
+        // Spanned columns take the width of their logical column's first grid column. A hidden column
+        // (width 0 or less) shows nothing beside its owner, so it stays hidden; nor does a hidden owner
+        // hide a column that is shown.
+        const int cols = grid_.ColCount();
+        g_.CellLines.resize(static_cast<std::size_t>(cols), 0);
+        long long c = 0;
         for (const int span : g_.CellLines) {
-            if (c >= grid_.ColCount())
+            if (c >= cols)
                 break;
-            for (int k = c + 1; k < c + span && k < grid_.ColCount(); ++k)
-                grid_.SetColWidths(k, grid_.ColWidths(c));
+            const int owner = static_cast<int>(c);
+            const long long last = std::min<long long>(c + span - 1, cols - 1);
+            for (int k = owner + 1; k <= last; ++k)
+                if (grid_.ColWidths(k) > 0 && grid_.ColWidths(owner) > 0)
+                    grid_.SetColWidths(k, grid_.ColWidths(owner));
             c += std::max(span, 1);
         }
         grid_.SetCanvasFont(grid_.Font());

@@ -50,7 +50,7 @@ constexpr int kLoaderLineFields = kLoaderMaxCols + 1;
 
 // Reads FileName into Grid one line at a time (the file stays; the caller deletes it once the workbook
 // is written). A missing file changes nothing. Afterwards the grid's canvas font is its font, and columns
-// spanned by a logical column take the width of its first one. Throws
+// spanned by a logical column take the width of its first one unless either of them is hidden. Throws
 // LoaderGridError for a file that cannot be read or taken, naming the file and the line: no regular
 // file, a number field that is no number, a fixed-row count not below the row count, a data row past its
 // section's rows, more rows, columns or cells than the loader writes, a line of more than 16,385 fields,

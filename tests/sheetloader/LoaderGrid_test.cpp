@@ -106,8 +106,8 @@ TEST_F(LoaderGridTest, IntakeOfRecordsAndRows)
     EXPECT_THAT(grid_.Aligns, ElementsAre("L", "C", "R", "L", ""));
     EXPECT_EQ(grid_.Hint, "ALIGN:^L^C^R^L");
     EXPECT_THAT(grid_.CellLines, ElementsAre(2, 1, 0, 0)) << "set to the column count";
-    // Widths 70, 0, -1, 36; the first logical column spans two grid columns.
-    EXPECT_THAT(Widths(), ElementsAre(70, 70, -1, 36));
+    // Widths 70, 0, -1, 36: the first logical column spans two grid columns, the second of them hidden.
+    EXPECT_THAT(Widths(), ElementsAre(70, 0, -1, 36)) << "a hidden column stays hidden";
     const TFont& font = grid_.StringGrid1.Font();
     EXPECT_EQ(font.Name, "Arial");
     EXPECT_FALSE(font.Bold) << "only BOLD in capitals";
@@ -120,6 +120,30 @@ TEST_F(LoaderGridTest, IntakeOfRecordsAndRows)
     EXPECT_THAT(Row(3), ElementsAre("", "", "", "")) << "a blank line takes a row";
     EXPECT_EQ(grid_.StringGrid1.RowHeights(3), 0);
     EXPECT_THAT(Row(4), ElementsAre("", "", "", "")) << "a row led by '<' is passed over";
+}
+
+TEST_F(LoaderGridTest, ColumnsBesideAStackedColumnTakeItsWidthUnlessEitherIsHidden)
+{
+    struct Case {
+        const char* cellLines;
+        const char* widths;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        // Logical columns whose grid columns all have a width: the spanned ones take the first's.
+        {"<CELLLINES>^2^1", "<COLWIDTHS>^64^24^34", {70, 70, 40}},
+        {"<CELLLINES>^1^3", "<COLWIDTHS>^64^24^34", {70, 30, 30}},
+        // The browse window hides the columns a stacked column covers: the workbook shows none either.
+        {"<CELLLINES>^1^3^1^1^1", "<COLWIDTHS>^60^80^-1^-1^40", {66, 86, -1, -1, 46}},
+        {"<CELLLINES>^2^1", "<COLWIDTHS>^50^0", {56, 0}},
+        // Two stacked pairs, one value per grid column: no column the browse window shows is hidden.
+        {"<CELLLINES>^2^1^2^1^1", "<COLWIDTHS>^50^-1^60^-1^40", {56, -1, 66, -1, 46}},
+        {"<CELLLINES>^2147483647^2147483647", "<COLWIDTHS>^10^20", {16, 16}},
+    };
+    for (const Case& c : cases) {
+        Load({"<BEGINGRID>^2", c.widths, c.cellLines, "<END>"});
+        EXPECT_EQ(Widths(), c.expected) << c.cellLines << " " << c.widths;
+    }
 }
 
 TEST_F(LoaderGridTest, TakesAsManyColumnsAsASheetHas)
