@@ -110,12 +110,13 @@ TEST_F(WorkbookWriterTest, NumberColumnsHoldNumbersInTheirMasksFormat)
     EXPECT_EQ(book.Value("A3"), "s:\"=1+1\"") << "never a formula";
     EXPECT_EQ(book.Value("B3"), "s:\"12,345,678,901,234,567.00\"") << "more digits than a number keeps";
     EXPECT_EQ(book.Value("C3"), "n:0");
-    EXPECT_EQ(book.Value("A4"), "n:0");
+    // A number only where its format shows it as the cell reads.
+    EXPECT_EQ(book.Value("A4"), "s:\"-0\"");
     EXPECT_EQ(book.Value("B4"), "s:\".5\"");
     EXPECT_EQ(book.Value("C4"), "s:\"1.\"");
-    EXPECT_EQ(book.Value("A5"), "n:123") << "group marks are passed over wherever they stand";
-    EXPECT_EQ(book.Value("B5"), "n:-1234.5");
-    EXPECT_EQ(book.Value("C5"), "n:7");
+    EXPECT_EQ(book.Value("A5"), "s:\"1,2,3\"");
+    EXPECT_EQ(book.Value("B5"), "s:\"-1,234.5\"");
+    EXPECT_EQ(book.Value("C5"), "s:\"007\"");
 }
 
 TEST_F(WorkbookWriterTest, WithoutFixedRowsTheHeaderKeepsTextUnderTheDataAlignment)
