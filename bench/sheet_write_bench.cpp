@@ -109,7 +109,7 @@ void LoaderWriter(benchmark::State& state)
     for (auto _ : state) {
         const double before = MemoryKilobytes("VmRSS:");
         ResetPeakMemory();
-        XlsxSink sink(folder.Path() / "loader.xlsx");
+        XlsxSink sink(folder.Path() / "loader.xlsx", sales.metrics);
         ExportToExcel(sink, loaded);
         sink.Close();
         growth = MemoryKilobytes("VmHWM:") - before;

@@ -120,7 +120,7 @@ void TZuExcelLoader::ExportToExcel()
     try {
         const fs::path folder = WorkbookFolder();
         writtenFile_ = ReserveWorkbookFile(folder, loaded_.Titles.empty() ? std::string() : loaded_.Titles[0]);
-        XlsxSink sink(writtenFile_);
+        XlsxSink sink(writtenFile_, metrics_);
         ::ExportToExcel(sink, loaded_);
         sink.Close();
         cutTexts = sink.CutTexts();
