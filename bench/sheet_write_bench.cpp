@@ -109,7 +109,7 @@ void LoaderWriter(benchmark::State& state)
     for (auto _ : state) {
         const double before = MemoryKilobytes("VmRSS:");
         ResetPeakMemory();
-        XlsxSink sink(folder.Path() / "loader.xlsx");
+        XlsxSink sink(folder.Path() / "loader.xlsx", sales.metrics);
         ExportToExcel(sink, loaded);
         sink.Close();
         growth = MemoryKilobytes("VmHWM:") - before;
@@ -138,7 +138,7 @@ void BareLibxlsxwriter(benchmark::State& state)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             double number = 0;
-            const bool numeric = r > 0 && Masks[c][0] == '9' && CellNumber(grid.Cells(c, r), number);
+            const bool numeric = r > 0 && Masks[c][0] == '9' && CellNumber(grid.Cells(c, r), MaskNumberFormat(Masks[c]), number);
             cells.push_back({numeric, number, numeric ? std::string() : Cp949ToUtf8(grid.Cells(c, r))});
         }
     const std::string face = Cp949ToUtf8(grid.Font().Name);

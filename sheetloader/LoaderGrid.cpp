@@ -1,11 +1,12 @@
 #include "LoaderGrid.h"
 
+#include "FileError.h"
 #include "TextFile.h"
 #include "ZuLib.h"
 
 #include <algorithm>
 #include <climits>
-#include <span>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -14,26 +15,25 @@ constexpr char kMemoMarker[] = "[ftMemo]`";
 
 enum class Section { None, Grid };
 
-// The fields of one line; fields past the last read empty.
+// The fields of one line, viewed in it; fields past the last read empty.
 class Fields {
 public:
-    void Split(const std::string& line)
+    void Split(std::string_view line)
     {
         const auto carets = std::count(line.begin(), line.end(), '^');
-        if (carets >= kGridLineFields)
+        if (carets >= kLoaderLineFields)
             throw LoaderGridError("the line has " + std::to_string(carets + 1) + " fields, more than " +
-                                std::to_string(kGridLineFields));
+                                std::to_string(kLoaderLineFields));
         slots_.resize(static_cast<std::size_t>(carets + 1));
         count_ = SplitBySeparator(line, "^", slots_);
     }
     int Count() const { return count_; }
-    const std::string& operator[](int k) const { return k < count_ ? slots_[static_cast<std::size_t>(k)] : empty_; }
+    std::string_view operator[](int k) const { return k < count_ ? slots_[static_cast<std::size_t>(k)] : std::string_view(); }
     int Int(int k) const { return NumTextToInt((*this)[k]); }
 
 private:
-    std::vector<std::string> slots_;
+    std::vector<std::string_view> slots_;
     int count_ = 0;
-    std::string empty_;
 };
 
 std::string_view AlignLetter(int code)
@@ -46,9 +46,9 @@ std::string_view AlignLetter(int code)
 }
 
 // A cell as the workbook shows it: the memo marker gone, grave accents made line feeds.
-std::string CellText(const std::string& field)
+std::string CellText(std::string_view field)
 {
-    std::string text = field;
+    std::string text(field);
     for (std::size_t at = 0; (at = text.find(kMemoMarker, at)) != std::string::npos;)
         text.erase(at, sizeof kMemoMarker - 1);
     std::replace(text.begin(), text.end(), '`', '\n');
@@ -59,22 +59,24 @@ class Reader {
 public:
     Reader(LoaderGrid& grid, IntakeProgress* progress) : g_(grid), grid_(grid.StringGrid1), progress_(progress) {}
 
-    void Line(std::string& line)
+    void Line(std::string_view text)
     {
-        if (line.find("<R>") != std::string::npos)
-            line = ReplaceAllText(line, "<R>", "");
-        f_.Split(line);
-        const std::string& tag = f_[0];
+        if (text.find("<R>") != std::string_view::npos) {
+            unshaded_ = ReplaceAllText(text, "<R>", "");
+            text = unshaded_;
+        }
+        f_.Split(text);
+        const std::string_view tag = f_[0];
         const int n = f_.Count();
         if (tag == "<TITLES>") {
-            CheckRows(n, grid_.RowCount());
+            CheckExtent(n, grid_.RowCount(), grid_.ColCount());
             g_.Titles.clear();
             for (int i = 1; i < n; ++i)
-                g_.Titles.push_back(f_[i]);
+                g_.Titles.emplace_back(f_[i]);
             g_.Titles.emplace_back();
         } else if (tag == "<BEGINGRID>") {
             const int rows = std::max(1, f_.Int(1));
-            CheckRows(static_cast<int>(g_.Titles.size()), rows);
+            CheckExtent(static_cast<int>(g_.Titles.size()), rows, grid_.ColCount());
             section_ = Section::Grid;
             grid_.SetRowCount(rows);
             dataRow_ = 0;
@@ -91,7 +93,7 @@ public:
             // Outside a grid section every line is passed over.
         } else if (tag == "<FONT>") {
             TFont font = grid_.Font();
-            font.Name = f_[1];
+            font.Name = std::string(f_[1]);
             font.Size = f_.Int(2);
             font.Bold = f_[3] == "BOLD";
             font.Italic = f_[4].find("ITALIC") != std::string::npos;
@@ -110,12 +112,14 @@ public:
                 if (fixedCols >= kLoaderMaxCols)
                     throw LoaderGridError(std::to_string(fixedCols) + " fixed columns make more columns than a sheet's " +
                                         std::to_string(kLoaderMaxCols));
+                CheckExtent(static_cast<int>(g_.Titles.size()), grid_.RowCount(), fixedCols + 1);
                 grid_.SetColCount(fixedCols + 1);
                 grid_.SetFixedCols(fixedCols);
             } else {
                 grid_.SetColCount(1);
             }
         } else if (tag == "<COLWIDTHS>") {
+            CheckExtent(static_cast<int>(g_.Titles.size()), grid_.RowCount(), n - 1);
             grid_.SetColCount(n - 1);
             for (int i = 1; i < n; ++i) {
                 const long long width = f_.Int(i);
@@ -138,7 +142,7 @@ public:
         } else if (tag == "<MASKS>") {
             g_.Masks.assign(static_cast<std::size_t>(n), std::string());
             for (int i = 1; i < n; ++i)
-                g_.Masks[i - 1] = f_[i];
+                g_.Masks[i - 1] = std::string(f_[i]);
         } else if (!tag.empty() && tag[0] == '<') {
             // Every other record, and a data row whose first cell begins with "<".
         } else {
@@ -148,14 +152,20 @@ public:
 
     void Finish()
     {
-        // Spanned columns take the width of their logical column's first grid column.
-        g_.CellLines.resize(static_cast<std::size_t>(grid_.ColCount()), 0);
-        int c = 0;
+        // Spanned columns take the width of their logical column's first grid column. A hidden column
+        // (width 0 or less) shows nothing beside its owner, so it stays hidden; nor does a hidden owner
+        // hide a column that is shown.
+        const int cols = grid_.ColCount();
+        g_.CellLines.resize(static_cast<std::size_t>(cols), 0);
+        long long c = 0;
         for (const int span : g_.CellLines) {
-            if (c >= grid_.ColCount())
+            if (c >= cols)
                 break;
-            for (int k = c + 1; k < c + span && k < grid_.ColCount(); ++k)
-                grid_.SetColWidths(k, grid_.ColWidths(c));
+            const int owner = static_cast<int>(c);
+            const long long last = std::min<long long>(c + span - 1, cols - 1);
+            for (int k = owner + 1; k <= last; ++k)
+                if (grid_.ColWidths(k) > 0 && grid_.ColWidths(owner) > 0)
+                    grid_.SetColWidths(k, grid_.ColWidths(owner));
             c += std::max(span, 1);
         }
         grid_.SetCanvasFont(grid_.Font());
@@ -163,11 +173,17 @@ public:
     }
 
 private:
-    void CheckRows(int titles, int rows)
+    // Every row of the sheet is written with a cell in every column, so the cells bound the work too.
+    void CheckExtent(int titles, int rows, int cols)
     {
-        if (static_cast<long long>(titles) + rows > kLoaderMaxRows)
+        const long long sheetRows = static_cast<long long>(titles) + rows;
+        if (sheetRows > kLoaderMaxRows)
             throw LoaderGridError(std::to_string(titles) + " title rows and " + std::to_string(rows) +
                                 " grid rows are more than a sheet's " + std::to_string(kLoaderMaxRows) + " rows");
+        if (sheetRows * cols > kLoaderMaxCells)
+            throw LoaderGridError(std::to_string(sheetRows) + " rows of " + std::to_string(cols) +
+                                " columns are more than the " + std::to_string(kLoaderMaxCells) +
+                                " cells the loader writes");
     }
 
     void DataRow(int n)
@@ -187,6 +203,7 @@ private:
     LoaderGrid& g_;
     TStringGrid& grid_;
     IntakeProgress* progress_;
+    std::string unshaded_; // a line with its "<R>" markers taken out
     Fields f_;
     std::vector<std::string> cells_;
     Section section_ = Section::None;
@@ -200,23 +217,25 @@ void LoadGridFile(const std::filesystem::path& fileName, LoaderGrid& grid, Intak
     std::error_code error;
     if (!std::filesystem::exists(fileName, error))
         return;
-    std::vector<std::string> lines;
-    try {
-        lines = ReadGridLines(fileName);
-    } catch (const std::exception& e) {
-        throw LoaderGridError(e.what());
-    }
     grid.Titles.clear();
     grid.Masks.clear();
     grid.CellLines.clear();
     grid.Aligns.clear();
     Reader reader(grid, progress);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        try {
-            reader.Line(lines[i]);
-        } catch (const std::exception& e) {
-            throw LoaderGridError(fileName.string() + ", line " + std::to_string(i + 1) + ": " + e.what());
-        }
+    long long lineNumber = 0; // the line being read
+    try {
+        // One line at a time: the file is never held whole.
+        TextLineReader lines(fileName, LineRules::Grid);
+        std::string_view line;
+        while (++lineNumber, lines.NextLine(line))
+            reader.Line(line);
+    } catch (const FileError& e) {
+        throw LoaderGridError(e.what());
+    } catch (const std::bad_alloc&) {
+        throw LoaderGridError(fileName.string() + ", line " + std::to_string(lineNumber) +
+                              ": not enough memory to read the file");
+    } catch (const std::exception& e) {
+        throw LoaderGridError(fileName.string() + ", line " + std::to_string(lineNumber) + ": " + e.what());
     }
     reader.Finish();
 }

@@ -42,12 +42,17 @@ public:
 // The most a sheet holds; the reader refuses more before it makes room for them.
 constexpr int kLoaderMaxRows = 1048576; // titles and grid rows
 constexpr int kLoaderMaxCols = 16384;
-// The most fields a line has.
-constexpr int kGridLineFields = 513;
+// The most cells (sheet rows, titles included, times columns) the workbook is written with: every one
+// of them is written, so this bounds the time and the disk a small file can cost.
+constexpr long long kLoaderMaxCells = 50'000'000;
+// The most fields a line has: a data row of a sheet's columns and its height.
+constexpr int kLoaderLineFields = kLoaderMaxCols + 1;
 
-// Reads FileName into Grid (the file stays; the caller deletes it once the workbook is written). A
-// missing file changes nothing. Afterwards the grid's canvas font is its font, and columns spanned by
-// a logical column take the width of its first one. Throws LoaderGridError for a file that cannot be read
-// or taken: a number field that is no number, a fixed-row count not below the row count, a data row
-// past its section's rows, more rows or columns than a sheet holds, a line of more than 513 fields.
+// Reads FileName into Grid one line at a time (the file stays; the caller deletes it once the workbook
+// is written). A missing file changes nothing. Afterwards the grid's canvas font is its font, and columns
+// spanned by a logical column take the width of its first one unless either of them is hidden. Throws
+// LoaderGridError for a file that cannot be read or taken, naming the file and the line: no regular
+// file, a number field that is no number, a fixed-row count not below the row count, a data row past its
+// section's rows, more rows, columns or cells than the loader writes, a line of more than 16,385 fields,
+// not enough memory.
 void LoadGridFile(const std::filesystem::path& fileName, LoaderGrid& grid, IntakeProgress* progress = nullptr);

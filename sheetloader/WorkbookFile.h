@@ -5,6 +5,9 @@
 //   SHEETFEEDER_OPEN        the program that opens a written workbook, started with its path as the only
 //                           argument (no shell, no PATH search); "none" opens nothing; unset: the
 //                           desktop's handler for the file
+#include "LoaderGrid.h"
+#include "TextMetrics.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,11 +21,32 @@ std::filesystem::path WorkbookFolder();
 // around are dropped, at most 200 bytes cut on a character boundary; "Sheetfeeder" when nothing is left.
 std::string WorkbookFileStem(std::string_view title);
 
-// Takes a new file in Folder for the title's workbook, "STEM.xlsx" or, when taken, "STEM-2.xlsx" and so
-// on: made empty here, so that no other file is ever overwritten. Throws FileError.
-std::filesystem::path ReserveWorkbookFile(const std::filesystem::path& folder, std::string_view title);
+// A workbook written and put in place.
+struct WrittenWorkbook {
+    std::filesystem::path File;
+    // Texts cut to what a cell holds, and where the first one was.
+    int CutTexts = 0;
+    std::string FirstCutCell;
+};
 
-// Opens a written workbook as SHEETFEEDER_OPEN says, with DesktopOpen for the desktop's handler. False
-// when nothing was started to open it.
-bool OpenWorkbookFile(const std::filesystem::path& file,
-                      const std::function<bool(const std::filesystem::path&)>& desktopOpen);
+// Writes Loaded as a new workbook in WorkbookFolder(), named "STEM.xlsx" after its first title or, when
+// that name is taken, "STEM-2.xlsx" and so on. The workbook is written into a private folder made inside
+// that folder and reached only through the folder's open descriptor; the finished file is then put in
+// place by a rename that replaces nothing, so no file or link someone else puts there is ever followed
+// or overwritten. Nothing is left behind when it fails. Metrics measure the fonts for widths and heights.
+// Throws FileError or AutomationError.
+WrittenWorkbook WriteWorkbook(const LoaderGrid& loaded, const TextMetrics& metrics);
+
+// For tests: called with each name just before the finished workbook is put there; empty: none.
+void SetWorkbookPlacingHook(std::function<void(const std::filesystem::path&)> hook);
+
+// How a written workbook was opened.
+struct WorkbookOpening {
+    bool Opened = false;
+    // The program of SHEETFEEDER_OPEN when it could not be started; empty otherwise.
+    std::string FailedProgram;
+};
+
+// Opens a written workbook as SHEETFEEDER_OPEN says, with DesktopOpen for the desktop's handler.
+WorkbookOpening OpenWorkbookFile(const std::filesystem::path& file,
+                                 const std::function<bool(const std::filesystem::path&)>& desktopOpen);

@@ -74,41 +74,52 @@ std::string MaskNumberFormat(std::string_view mask)
     return format;
 }
 
-bool CellNumber(std::string_view text, double& number)
+std::string FormattedNumber(double number, std::string_view format)
+{
+    const std::size_t point = format.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
+    char digits[400];
+    // A zero shows no sign.
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number == 0 ? 0.0 : number,
+                                       std::chars_format::fixed, decimals);
+    std::string text(digits, written.ptr);
+    if (StartsWith(format, "#,")) {
+        const std::size_t first = text[0] == '-' ? 1 : 0;
+        for (auto at = static_cast<long long>(text.find('.') == std::string::npos ? text.size() : text.find('.')) - 3;
+             at > static_cast<long long>(first); at -= 3)
+            text.insert(static_cast<std::size_t>(at), ",");
+    }
+    return text;
+}
+
+bool CellNumber(std::string_view text, std::string_view format, double& number)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
+    if (format.empty())
+        return false;
     std::string plain;
     for (const char c : text)
         if (c != ',')
             plain += c;
+    // Digits with one optional point and sign; at most 15 significant digits, which a number keeps exactly.
     const std::size_t i = !plain.empty() && plain[0] == '-' ? 1 : 0;
-    if (i == plain.size())
-        return false;
-    int digits = 0, significant = 0, points = 0;
+    int significant = 0, points = 0;
     for (std::size_t k = i; k < plain.size(); ++k) {
         const char c = plain[k];
-        if (c == '.') {
-            if (++points > 1 || digits == 0 || k + 1 == plain.size())
-                return false;
-        } else if (c >= '0' && c <= '9') {
-            ++digits;
-            if (significant > 0 || c != '0')
-                ++significant;
-        } else {
+        if (c == '.')
+            ++points;
+        else if (c < '0' || c > '9')
             return false;
-        }
+        else if (significant > 0 || c != '0')
+            ++significant;
     }
-    if (significant > kMaxDigits)
+    if (i == plain.size() || points > 1 || significant > kMaxDigits)
         return false;
-    const auto result = std::from_chars(plain.data() + i, plain.data() + plain.size(), number);
-    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size())
-        return false;
-    if (i == 1 && number != 0)
-        number = -number;
-    return true;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), number);
+    return result.ec == std::errc() && result.ptr == plain.data() + plain.size() && FormattedNumber(number, format) == text;
 }
 
 void GridToSheet(std::span<const std::string> titles, const TStringGrid& grid, std::string_view hint,
@@ -160,6 +171,11 @@ void GridToSheet(std::span<const std::string> titles, const TStringGrid& grid, s
             letters[c] = AlignmentLetter(fields[c]);
     }
 
+    std::vector<std::string> formats(static_cast<std::size_t>(C));
+    for (int c = 0; c < C && c < static_cast<int>(masks.size()); ++c)
+        if (letters[c] == 'N')
+            formats[c] = MaskNumberFormat(masks[c]);
+
     const int fixedRows = grid.FixedRows();
     const int dataFirst = T + 1 + fixedRows;
     // Numbers only below the header row, so that a header keeps its text format.
@@ -172,13 +188,11 @@ void GridToSheet(std::span<const std::string> titles, const TStringGrid& grid, s
 
         const automation::Range data = SheetRange(sheet, dataFirst, c + 1, T + R, c + 1);
         switch (letters[c]) {
-        case 'N': {
+        case 'N':
             data.SetHorizontalAlignment(kAlignRight);
-            const std::string format = c < static_cast<int>(masks.size()) ? MaskNumberFormat(masks[c]) : "";
-            if (!format.empty() && numberFirst <= T + R)
-                SheetRange(sheet, numberFirst, c + 1, T + R, c + 1).SetNumberFormat(format);
+            if (!formats[c].empty() && numberFirst <= T + R)
+                SheetRange(sheet, numberFirst, c + 1, T + R, c + 1).SetNumberFormat(formats[c]);
             break;
-        }
         case 'R':
             data.SetHorizontalAlignment(kAlignRight);
             data.SetNumberFormat("@");
@@ -232,7 +246,7 @@ void GridToSheet(std::span<const std::string> titles, const TStringGrid& grid, s
         for (int c = 0; c < C; ++c) {
             const std::string_view text = grid.Cells(c, r);
             double number = 0;
-            if (letters[c] == 'N' && r >= numberRow && CellNumber(text, number))
+            if (r >= numberRow && CellNumber(text, formats[c], number))
                 values[c] = number;
             else
                 values[c] = std::string(text);

@@ -22,17 +22,22 @@ automation::Range SheetRange(const automation::Sheet& sheet, int row1, int col1,
 // "9####" gives "0"); empty when the mask has no numeric core.
 std::string MaskNumberFormat(std::string_view mask);
 
-// The number a cell text of a number column stands for: a plain decimal number once the group marks and
-// the blanks around it are gone («1,200», «   -12»), with at most 15 significant digits so that nothing
-// of it is lost. False for any other text.
-bool CellNumber(std::string_view text, double& number);
+// Number, written in a number format that MaskNumberFormat gives, as the sheet shows it: "-1,234.50"; a
+// zero without its sign.
+std::string FormattedNumber(double number, std::string_view format);
+
+// The number a cell text of a number column stands for: one of at most 15 significant digits (kept
+// exactly) that, written in the column's number format Format, gives the text back, blanks around it
+// aside («1,200» and «   -12» in "#,##0", but not "1,2,3", "00012" or "-0"). False for any other text
+// and for an empty format.
+bool CellNumber(std::string_view text, std::string_view format, double& number);
 
 // Writes Grid into Sheet under the title rows: page set-up, a box of hairlines left and right of every
 // cell, column alignments and formats (Hint's "ALIGN:" letters, else the masks' first characters), fonts,
 // widths, the merged title rows, then the rows one call each. FirstRow and FirstCol are 0; LastRow and
-// LastCol are limited to the grid. Cells of 'N' columns below the header rows that hold a plain number
-// are written as numbers in their mask's number format; every other cell is a text. AutomationError
-// when the titles and rows are more than a sheet holds.
+// LastCol are limited to the grid. Cells of 'N' columns below the header rows are written as numbers in
+// their mask's number format when that shows them as they read (CellNumber); every other cell is a
+// text. AutomationError when the titles and rows are more than a sheet holds.
 void GridToSheet(std::span<const std::string> titles, const TStringGrid& grid, std::string_view hint,
                  automation::Sheet& sheet, int firstRow, int firstCol, int lastRow, int lastCol,
                  std::span<const std::string> masks);

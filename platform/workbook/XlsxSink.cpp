@@ -1,6 +1,7 @@
 #include "XlsxSink.h"
 
 #include "Codec.h"
+#include "TextMetrics.h"
 
 #include <xlsxwriter.h>
 
@@ -11,6 +12,22 @@ namespace {
 
 constexpr int kCellTextMax = 32767;
 constexpr int kSheetNameMax = 31;
+
+// The workbook's default font; the file counts column widths in its digit, 7 pixels wide, and adds
+// 5 pixels of padding to each column.
+const TFont kDefaultFont{.Name = "Calibri", .Size = 11};
+constexpr double kDigitPixels = 7;
+constexpr double kMaxColumnWidth = 255;
+// One character of a ColumnWidth put, in widths of the font's "W".
+constexpr double kCharacterInW = 1.25;
+// A row is its lines' height, one pixel more a line (measurers round a font's ascent and descent each
+// their own way) and one more below; 20 pixels (15 points) is the default row, 545 pixels (409 points)
+// the highest.
+constexpr int kLineLeadingPixels = 1;
+constexpr int kRowPaddingPixels = 1;
+constexpr int kDefaultRowPixels = 20;
+constexpr int kMaxRowPixels = 545;
+constexpr double kPointsPerPixel = 0.75;
 
 [[noreturn]] void Refuse(std::string_view receiver, std::string_view why)
 {
@@ -142,7 +159,7 @@ void Apply(XlsxSink::CellStyle& style, RangeProperty property, int borderItem, c
     case RangeProperty::HorizontalAlignment: style.Align = Alignment(AsInt(value)); break;
     case RangeProperty::NumberFormat: style.NumberFormat = Cp949ToUtf8(AsText(value)); break;
     case RangeProperty::FontSize: style.FontSize = AsNumber(value); break;
-    case RangeProperty::FontName: style.FontName = Cp949ToUtf8(AsText(value)); break;
+    case RangeProperty::FontName: style.FontName = AsText(value); break;
     case RangeProperty::FontBold: style.Bold = AsNumber(value) != 0; break;
     case RangeProperty::FontUnderline: style.Underline = AsNumber(value) != 0; break;
     case RangeProperty::BorderLineStyle: style.Borders[borderItem - 1].Visible = AsInt(value) == 1; break;
@@ -203,7 +220,7 @@ std::string Cell(const std::string& sheet, int row, int col)
 
 } // namespace
 
-XlsxSink::XlsxSink(std::filesystem::path file) : file_(std::move(file)) {}
+XlsxSink::XlsxSink(std::filesystem::path file, const TextMetrics& metrics) : file_(std::move(file)), metrics_(metrics) {}
 
 XlsxSink::~XlsxSink()
 {
@@ -324,17 +341,78 @@ void XlsxSink::SetRangeProperty(std::string_view receiver, const CallTarget& tar
     SheetState& sheet = ContentSheet(receiver, target.Sheet);
     const SheetArea& area = target.Area;
     if (property == RangeProperty::ColumnWidth) {
-        Check(worksheet_set_column(sheet.Worksheet, static_cast<lxw_col_t>(area.Col1 - 1),
-                                   static_cast<lxw_col_t>(area.Col2 - 1), AsNumber(value), nullptr),
+        const double width = FileColumnWidth(sheet, area.Col1, AsNumber(value));
+        lxw_row_col_options hidden{};
+        hidden.hidden = LXW_TRUE;
+        Check(worksheet_set_column_opt(sheet.Worksheet, static_cast<lxw_col_t>(area.Col1 - 1),
+                                       static_cast<lxw_col_t>(area.Col2 - 1), width, nullptr,
+                                       width == 0 ? &hidden : nullptr),
               receiver);
         return;
     }
     if (area.Row1 < sheet.NextRow)
         Refuse(receiver, "row " + std::to_string(area.Row1) + " has been written; its cells cannot change");
+    NoteColumnFont(sheet, area, property, value);
     sheet.Puts.push_back({area, property, target.BorderItem, value});
     sheet.PutsLastCol = std::max(sheet.PutsLastCol, area.Col2);
     sheet.PutsLastRow = std::max(sheet.PutsLastRow, area.Row2);
     sheet.BandLast = sheet.BandFirst - 1; // the bands are made again
+}
+
+void XlsxSink::NoteColumnFont(SheetState& sheet, const SheetArea& area, RangeProperty property,
+                              const AutomationValue& value)
+{
+    if (property != RangeProperty::FontName && property != RangeProperty::FontSize && property != RangeProperty::FontBold)
+        return;
+    if (sheet.ColumnFonts.size() < static_cast<std::size_t>(area.Col2))
+        sheet.ColumnFonts.resize(static_cast<std::size_t>(area.Col2), kDefaultFont);
+    for (int col = area.Col1; col <= area.Col2; ++col) {
+        TFont& font = sheet.ColumnFonts[col - 1];
+        if (property == RangeProperty::FontName)
+            font.Name = AsText(value);
+        else if (property == RangeProperty::FontSize)
+            font.Size = AsInt(value);
+        else
+            font.Bold = AsNumber(value) != 0;
+    }
+}
+
+double XlsxSink::FileColumnWidth(const SheetState& sheet, int col, double characters) const
+{
+    if (characters <= 0)
+        return 0;
+    const TFont& font = static_cast<std::size_t>(col) <= sheet.ColumnFonts.size() ? sheet.ColumnFonts[col - 1] : kDefaultFont;
+    const int w = std::max(1, metrics_.TextWidth(font, "W"));
+    const double room = std::ceil((characters + 1) * kCharacterInW * w);
+    return std::min(room / kDigitPixels, kMaxColumnWidth);
+}
+
+TFont XlsxSink::FontOf(const CellStyle& style) const
+{
+    TFont font = kDefaultFont;
+    if (!style.FontName.empty())
+        font.Name = style.FontName;
+    if (style.FontSize > 0)
+        font.Size = static_cast<int>(style.FontSize);
+    font.Bold = style.Bold;
+    return font;
+}
+
+int XlsxSink::RowHeightPixels(const SheetState& sheet, bool formatted) const
+{
+    int pixels = 0;
+    for (std::size_t i = 0; i < sheet.PendingValues.size(); ++i) {
+        const std::optional<AutomationValue>& value = sheet.PendingValues[i];
+        if (!value)
+            continue;
+        const std::string* text = std::get_if<std::string>(&*value);
+        const auto lines = 1 + (text ? std::count(text->begin(), text->end(), '\n') : 0);
+        const int lineHeight = formatted && i < sheet.BandLineHeights.size() ? sheet.BandLineHeights[i]
+                                                                              : metrics_.TextHeight(kDefaultFont, "");
+        pixels = static_cast<int>(
+            std::clamp<long long>(lines * (lineHeight + kLineLeadingPixels) + kRowPaddingPixels, pixels, kMaxRowPixels));
+    }
+    return pixels;
 }
 
 void XlsxSink::ReachRow(SheetState& sheet, std::string_view receiver, int row)
@@ -405,8 +483,11 @@ void XlsxSink::PrepareBand(SheetState& sheet, int row)
             Apply(sheet.BandStyles[col - 1], put.Property, put.BorderItem, put.Value);
     }
     sheet.BandFormats.resize(sheet.BandStyles.size());
-    for (std::size_t i = 0; i < sheet.BandStyles.size(); ++i)
+    sheet.BandLineHeights.resize(sheet.BandStyles.size());
+    for (std::size_t i = 0; i < sheet.BandStyles.size(); ++i) {
         sheet.BandFormats[i] = FormatOf(sheet.BandStyles[i]);
+        sheet.BandLineHeights[i] = metrics_.TextHeight(FontOf(sheet.BandStyles[i]), "");
+    }
 }
 
 lxw_format* XlsxSink::FormatOf(const CellStyle& style)
@@ -424,7 +505,7 @@ lxw_format* XlsxSink::FormatOf(const CellStyle& style)
     if (style.FontSize > 0)
         format_set_font_size(format, style.FontSize);
     if (!style.FontName.empty())
-        format_set_font_name(format, style.FontName.c_str());
+        format_set_font_name(format, Cp949ToUtf8(style.FontName).c_str());
     if (style.Bold)
         format_set_bold(format);
     if (style.Underline)
@@ -475,6 +556,8 @@ void XlsxSink::WriteRow(SheetState& sheet, int row)
     auto formatOf = [&](int col) -> lxw_format* {
         return formatted && col <= static_cast<int>(sheet.BandFormats.size()) ? sheet.BandFormats[col - 1] : nullptr;
     };
+    if (const int pixels = RowHeightPixels(sheet, formatted); pixels > kDefaultRowPixels)
+        Check(worksheet_set_row(sheet.Worksheet, r, pixels * kPointsPerPixel, nullptr), "setting a row's height");
     for (const SheetArea& merged : sheet.PendingMerges)
         Check(worksheet_merge_range(sheet.Worksheet, r, static_cast<lxw_col_t>(merged.Col1 - 1), r,
                                     static_cast<lxw_col_t>(merged.Col2 - 1), "", formatOf(merged.Col1)),

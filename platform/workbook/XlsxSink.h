@@ -11,7 +11,16 @@
 //   sheets with the same name (letter case aside) are refused.
 // - Range puts (alignment, number format, font, borders) fold into one format per cell, the last put
 //   on a property winning; a text holding a line feed also wraps. Cells that have a format and no value
-//   are written blank. Column widths go to the columns, 0 to 255 characters.
+//   are written blank.
+// - ColumnWidth counts characters of the font last put on the column's cells (the workbook's default font,
+//   Calibri 11, when none was), one character being 1.25 times as wide as its letter "W": the unit the
+//   loader's widths were made in. A column gets the room of one character more than asked, for what a
+//   whole number of characters leaves out, and the sheet's cell padding, converted into the file's own
+//   unit (the default font's digit): a text that fits the width asked for fits the column in its font.
+//   0 hides the column; 0 to 255 is taken.
+// - A row is as high as its tallest value needs, as the spreadsheet makes it when a value is put: lines
+//   (line feeds plus one) times the line height of the cell's font; never lower than the default height
+//   nor higher than 409 points.
 // - Rows are written in order. The row of the latest value or merge is kept until a later row gets one;
 //   a put, value or merge that reaches a row already written is refused. Merges lie in one row; a merge
 //   of one cell changes nothing.
@@ -20,6 +29,7 @@
 //   Numbers must be finite.
 // Every refusal is an AutomationError naming the call.
 #include "Automation.h"
+#include "Font.h"
 
 #include <filesystem>
 #include <map>
@@ -32,10 +42,13 @@ struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 
+class TextMetrics;
+
 class XlsxSink : public AutomationSink {
 public:
-    // The workbook is written to File on Close.
-    explicit XlsxSink(std::filesystem::path file);
+    // The workbook is written to File on Close. Metrics measure the fonts for widths and heights; they
+    // must outlive the sink.
+    XlsxSink(std::filesystem::path file, const TextMetrics& metrics);
     // Without Close nothing is written.
     ~XlsxSink() override;
     XlsxSink(const XlsxSink&) = delete;
@@ -72,7 +85,7 @@ public:
         int Align = -1; // libxlsxwriter's alignment, -1 unset
         std::optional<std::string> NumberFormat;
         double FontSize = 0;
-        std::string FontName;
+        std::string FontName; // code page 949
         bool Bold = false;
         bool Underline = false;
         BorderStyle Borders[4]; // left, right, top, bottom
@@ -104,6 +117,9 @@ private:
         int BandLast = 0;
         std::vector<CellStyle> BandStyles;
         std::vector<lxw_format*> BandFormats;
+        std::vector<int> BandLineHeights; // pixels, per column
+        // Per column, the font last put on any of its cells.
+        std::vector<TFont> ColumnFonts;
     };
 
     void RequireWorkbook(std::string_view receiver) const;
@@ -118,8 +134,13 @@ private:
     void WriteValue(SheetState& sheet, int row, int col, const AutomationValue& value, const CellStyle* style,
                     lxw_format* format);
     void Check(int result, std::string_view what) const;
+    void NoteColumnFont(SheetState& sheet, const SheetArea& area, RangeProperty property, const AutomationValue& value);
+    double FileColumnWidth(const SheetState& sheet, int col, double characters) const;
+    TFont FontOf(const CellStyle& style) const;
+    int RowHeightPixels(const SheetState& sheet, bool formatted) const;
 
     std::filesystem::path file_;
+    const TextMetrics& metrics_;
     lxw_workbook* workbook_ = nullptr;
     bool closed_ = false;
     bool sheetsMade_ = false;

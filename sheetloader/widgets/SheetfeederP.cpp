@@ -5,8 +5,6 @@
 #include "MessageService.h"
 #include "QtMapping.h"
 #include "WorkbookFile.h"
-#include "XLib.h"
-#include "XlsxSink.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -15,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <new>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -118,19 +117,14 @@ void TZuExcelLoader::ExportToExcel()
     int cutTexts = 0;
     std::string firstCut;
     try {
-        const fs::path folder = WorkbookFolder();
-        writtenFile_ = ReserveWorkbookFile(folder, loaded_.Titles.empty() ? std::string() : loaded_.Titles[0]);
-        XlsxSink sink(writtenFile_);
-        ::ExportToExcel(sink, loaded_);
-        sink.Close();
-        cutTexts = sink.CutTexts();
-        firstCut = sink.FirstCutCell();
+        const WrittenWorkbook written = WriteWorkbook(loaded_, metrics_);
+        writtenFile_ = written.File;
+        cutTexts = written.CutTexts;
+        firstCut = written.FirstCutCell;
+    } catch (const std::bad_alloc&) {
+        Messages().ShowError("Not enough memory to write the workbook.\nThe grid file is kept: " + fileName_);
+        return;
     } catch (const std::exception& error) {
-        if (!writtenFile_.empty()) {
-            std::error_code ignored;
-            fs::remove(writtenFile_, ignored);
-            writtenFile_.clear();
-        }
         Messages().ShowError(std::string(error.what()) + "\nThe grid file is kept: " + fileName_);
         return;
     }
@@ -144,7 +138,10 @@ void TZuExcelLoader::ExportToExcel()
     if (cutTexts > 0)
         closing += std::to_string(cutTexts) + " text(s) longer than a cell holds (32,767 characters) were cut, the first in " +
                    Utf8ToCp949(firstCut) + ".\n";
-    if (!OpenWorkbookFile(writtenFile_, OpenLocalFile))
+    const WorkbookOpening opening = OpenWorkbookFile(writtenFile_, OpenLocalFile);
+    if (!opening.FailedProgram.empty())
+        closing += "The program in SHEETFEEDER_OPEN could not be started: " + Cp949(opening.FailedProgram) + "\n";
+    if (!opening.Opened)
         closing += "The workbook is " + Cp949(writtenFile_) + "\n";
     if (!closing.empty()) {
         closing.pop_back();

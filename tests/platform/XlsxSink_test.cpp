@@ -1,5 +1,6 @@
 // The workbook sink: addresses, what it refuses, and how the puts fold into the written cells.
 #include "Automation.h"
+#include "FixedTextMetrics.h"
 #include "RecordingSink.h"
 #include "TempFolder.h"
 #include "WorkbookDump.h"
@@ -31,6 +32,7 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
     fs::path File() const { return folder_ / "book.xlsx"; }
 
+    FixedTextMetrics metrics_;
     fs::path folder_;
 };
 
@@ -114,7 +116,7 @@ TEST_F(XlsxSinkTest, RefusesWhatTheWriterCannotDo)
         {"a cell past the sheet", [](Application& a) { a.GetSheets(1).Cells(1048577, 1); }, "outside the sheet"},
     };
     for (const Case& c : cases) {
-        XlsxSink sink(File());
+        XlsxSink sink(File(), metrics_);
         Application application(sink);
         try {
             c.calls(application);
@@ -128,7 +130,7 @@ TEST_F(XlsxSinkTest, RefusesWhatTheWriterCannotDo)
 
 TEST_F(XlsxSinkTest, PutsFoldPerCellAndSheetsAreNamedBeforeTheirContents)
 {
-    XlsxSink sink(File());
+    XlsxSink sink(File(), metrics_);
     automation::Application application(sink);
     application.GetWorkBooks().Add();
     application.ActiveWorkBook().GetSheets().Add();
@@ -165,6 +167,44 @@ TEST_F(XlsxSinkTest, PutsFoldPerCellAndSheetsAreNamedBeforeTheirContents)
     EXPECT_TRUE(book.Merges.empty()) << "a merge of one cell changes nothing";
     EXPECT_EQ(book.Selection, "A3:C3");
     EXPECT_EQ(book.Page, "0.5|c0");
+}
+
+TEST_F(XlsxSinkTest, ColumnWidthsAndRowHeightsFollowTheFontsOfTheirCells)
+{
+    // The fixed metrics make every byte half the font's height wide: "W" is 6 pixels at 9 points, 7 at
+    // the default 11 and 13 at 20; lines are 12, 15 and 27 pixels high.
+    XlsxSink sink(File(), metrics_);
+    automation::Application application(sink);
+    application.GetWorkBooks().Add();
+    const automation::Sheet sheet = application.GetSheets(1);
+    auto column = [&](const char* range, int points, double width) {
+        if (points > 0)
+            sheet.GetRange(range).GetFont().SetSize(points);
+        sheet.GetRange(range).SetColumnWidth(width);
+    };
+    column("A2:A9", 9, 8);   // room for 9 characters of 7.5 pixels: 68, and 5 of padding
+    column("B2:B9", 0, 8);   // the default font: 9 of 8.75 pixels
+    column("C2:C9", 9, 0);   // hidden
+    column("D2:D9", 9, 255); // as wide as a column gets
+    column("E2:E9", 20, 3);
+    sheet.Cells(1, 5).GetFont().SetSize(20);
+    sheet.SetCells(1, 5, std::string("TITLE"));
+    sheet.SetCells(2, 1, std::string("one\ntwo\nthree"));
+    sheet.SetCells(3, 1, std::string("one line"));
+    sheet.SetCells(4, 1, std::string(1000, '\n'));
+    sheet.SetCells(5, 2, 12.5);
+    sheet.SetCells(6, 2, std::string("a\nb"));
+    sink.Close();
+
+    const WorkbookDump book = ReadWorkbook(File());
+    const std::pair<const char*, const char*> widths[] = {
+        {"A", "73|h0"}, {"B", "84|h0"}, {"C", "0|h1"}, {"D", "1790|h0"}, {"E", "70|h0"}};
+    for (const auto& [letter, width] : widths)
+        EXPECT_THAT(book.Widths.at(letter), testing::EndsWith(width)) << letter;
+    // A line is its height and one pixel, a row one pixel more: 27 + 2; three lines of 12 + 1, and 1; no
+    // more than 409 points; two lines of the default font.
+    EXPECT_THAT(book.Heights, ElementsAre(std::pair<const int, double>(1, 21.75), std::pair<const int, double>(2, 30),
+                                          std::pair<const int, double>(4, 408.75), std::pair<const int, double>(6, 24.75)));
 }
 
 TEST(RecordingSink, WritesEachCallAsItWasMade)

@@ -10,9 +10,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -138,6 +142,97 @@ TEST_F(SheetfeederTest, FailuresEndWithAMessageAndAFailureStatusAndKeepTheGridFi
         EXPECT_THAT(run.messages, HasSubstr(c.says)) << c.name;
         EXPECT_TRUE(fs::exists(grid_)) << c.name;
         EXPECT_TRUE(fs::is_empty(Out())) << c.name << ": no workbook is left behind";
+    }
+}
+
+// Each row: what the program is given, what it must say, and what must be on disk afterwards. Nothing
+// but the grid file it read is ever deleted, and nothing but its own workbook written.
+TEST_F(SheetfeederTest, HostileInputsSayWhatHappenedAndTouchNothingElse)
+{
+    struct Case {
+        const char* name;
+        std::function<fs::path()> argument; // makes what the program is given
+        std::map<QString, QString> settings;
+        bool written;                       // a workbook was written and the grid file deleted
+        std::vector<std::string> says;
+        std::set<std::string> onDisk;       // the folder's names afterwards, besides "out" and "witness"
+        std::set<std::string> workbooks;    // the names in the output folder
+    };
+    const fs::path witness = folder_ / "witness";
+    const std::string sheet = "MONTHLY SALES.xlsx";
+    auto grid = [&](std::string bytes) {
+        return [this, bytes] {
+            std::ofstream(grid_, std::ios::binary | std::ios::trunc) << bytes;
+            return grid_;
+        };
+    };
+    auto example = [this] {
+        fs::copy_file(kData / "monthly_sales.grd", grid_, fs::copy_options::overwrite_existing);
+        return grid_;
+    };
+    const std::string wideLine = "<BEGINGRID>^2\r\n<COLWIDTHS>" + std::string(16385, '^') + "\r\n";
+    const QString notAProgram = QString::fromStdString((folder_ / "not-a-program").string());
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(folder_ / "folder"); return folder_ / "folder"; }, {}, false,
+         {"File not exist"}, {"folder"}, {}},
+        {"a FIFO, never waited on", [&] { ::mkfifo((folder_ / "fifo").c_str(), 0600); return folder_ / "fifo"; }, {},
+         false, {"File not exist"}, {"fifo"}, {}},
+        {"a link loop",
+         [&] {
+             fs::create_symlink(folder_ / "loop-b", folder_ / "loop-a");
+             fs::create_symlink(folder_ / "loop-a", folder_ / "loop-b");
+             return folder_ / "loop-a";
+         },
+         {}, false, {"File not exist"}, {"loop-a", "loop-b"}, {}},
+        {"a link to a grid file: the link is read and deleted, the file stays",
+         [&] {
+             example();
+             fs::create_symlink(grid_, folder_ / "link.grd");
+             return folder_ / "link.grd";
+         },
+         {}, true, {"The workbook is"}, {"report.grd"}, {sheet}},
+        {"lone CRs", grid(std::string(100000, '\r')), {}, true, {"The workbook is"}, {}, {"Sheetfeeder.xlsx"}},
+        {"a line wider than a sheet", grid(wideLine), {}, false,
+         {"report.grd, line 2: the line has 16386 fields, more than 16385"}, {"report.grd"}, {}},
+        {"more cells than the loader writes", grid("<BEGINGRID>^1048575\r\n<FIXED>^0^1^16383\r\n"), {}, false,
+         {"report.grd, line 2: 1048575 rows of 16384 columns are more than the 50000000 cells"}, {"report.grd"}, {}},
+        {"the workbook's name is a link",
+         [&] {
+             fs::create_symlink(witness, Out() / sheet);
+             return example();
+         },
+         {}, true, {"The workbook is " + (Out() / "MONTHLY SALES-2.xlsx").string()}, {}, {sheet, "MONTHLY SALES-2.xlsx"}},
+        {"an opening program that cannot be started",
+         [&] {
+             std::ofstream(folder_ / "not-a-program") << "#!/bin/sh\n";
+             return example();
+         },
+         {{"SHEETFEEDER_OPEN", notAProgram}}, true,
+         {"The program in SHEETFEEDER_OPEN could not be started: " + notAProgram.toStdString(),
+          "The workbook is " + (Out() / sheet).string()},
+         {"not-a-program"}, {sheet}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
+            fs::remove_all(entry.path());
+        fs::create_directory(Out());
+        std::ofstream(witness) << "someone else's";
+        const fs::path argument = c.argument();
+        const ProgramRun run = Start({QString::fromStdString(argument.string())}, c.settings);
+        EXPECT_EQ(run.status == 0, c.written) << run.messages;
+        for (const std::string& said : c.says)
+            EXPECT_THAT(run.messages, HasSubstr(said));
+        std::set<std::string> onDisk, workbooks;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
+            if (entry.path() != Out() && entry.path() != witness)
+                onDisk.insert(entry.path().filename().string());
+        for (const fs::directory_entry& entry : fs::directory_iterator(Out()))
+            workbooks.insert(entry.path().filename().string());
+        EXPECT_EQ(onDisk, c.onDisk);
+        EXPECT_EQ(workbooks, c.workbooks);
+        std::ifstream in(witness);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
     }
 }
 

@@ -37,6 +37,46 @@ TEST(ZuXLLib, NumberFormatOfAMask)
         EXPECT_EQ(MaskNumberFormat(mask), format) << mask;
 }
 
+TEST(ZuXLLib, ACellIsANumberOnlyWhenItsFormatShowsItAsItReads)
+{
+    struct Case {
+        const char* text;
+        const char* format;
+        const char* shown; // the number in the format; nullptr: the cell stays a text
+    };
+    const Case cases[] = {
+        {"1,200", "#,##0", "1,200"},
+        {"  -12  ", "0", "-12"},
+        {"-1,234,567.50", "#,##0.00", "-1,234,567.50"},
+        {"0.00", "0.00", "0.00"},
+        {"999,999,999,999,999", "#,##0", "999,999,999,999,999"},
+        {"1,2,3", "#,##0", nullptr},
+        {"00012", "0", nullptr},
+        {"-0", "0", nullptr},
+        {"-0.00", "0.00", nullptr},
+        {"1200", "#,##0", nullptr},
+        {"1,200", "0", nullptr},
+        {"1.5", "0", nullptr},
+        {"1.50", "0.0", nullptr},
+        {".5", "0.0", nullptr},
+        {"1.", "0", nullptr},
+        {"1 200", "0", nullptr},
+        {"1,234,567,890,123,456", "#,##0", nullptr},
+        {"inf", "0", nullptr},
+        {"1e5", "0", nullptr},
+        {"", "0", nullptr},
+        {"12", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        double number = 0;
+        const bool taken = CellNumber(c.text, c.format, number);
+        EXPECT_EQ(taken, c.shown != nullptr) << "«" << c.text << "» in " << c.format;
+        if (taken && c.shown) {
+            EXPECT_EQ(FormattedNumber(number, c.format), c.shown) << c.text;
+        }
+    }
+}
+
 TEST(ZuXLLib, RowsGoOneCallEachAndEveryHundredthIsSelected)
 {
     FixedTextMetrics metrics;

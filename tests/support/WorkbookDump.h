@@ -15,7 +15,10 @@ struct WorkbookDump {
     std::vector<std::string> Sheets;
     // Cell address -> value|format|font|size|bold|underline|align|wrap|left|right|top|bottom.
     std::map<std::string, std::string> Cells;
+    // Column letters -> characters|pixels|hidden (h1) or not (h0).
     std::map<std::string, std::string> Widths;
+    // Row number -> height in points, for rows that have one.
+    std::map<int, double> Heights;
     std::vector<std::string> Merges;
     std::string Selection;
     // Top margin in inches and whether the page is centred across: "0.0138889|c1".
@@ -29,6 +32,16 @@ struct WorkbookDump {
     }
     // The cell's value alone: s:"text", n:number or -:-.
     std::string Value(const std::string& address) const { return Cell(address).substr(0, Cell(address).find('|')); }
+    // A column's width in pixels; -1 without a width of its own.
+    int Pixels(const std::string& column) const
+    {
+        const auto found = Widths.find(column);
+        if (found == Widths.end())
+            return -1;
+        const std::string& width = found->second;
+        const std::size_t first = width.find('|') + 1;
+        return std::stoi(width.substr(first, width.find('|', first) - first));
+    }
 };
 
 inline std::vector<std::string> SplitBars(const std::string& line)
@@ -70,6 +83,9 @@ inline WorkbookDump ReadWorkbook(const std::filesystem::path& file, bool withXml
         } else if (kind == "WIDTH") {
             const std::size_t next = rest.find('|');
             dump.Widths[rest.substr(0, next)] = rest.substr(next + 1);
+        } else if (kind == "HEIGHT") {
+            const std::size_t next = rest.find('|');
+            dump.Heights[std::stoi(rest.substr(0, next))] = std::stod(rest.substr(next + 1));
         } else if (kind == "MERGE") {
             dump.Merges.push_back(rest);
         } else if (kind == "SELECTION") {
