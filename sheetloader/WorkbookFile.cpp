@@ -4,6 +4,7 @@
 #include "FileError.h"
 #include "FileWriting.h"
 #include "Process.h"
+#include "WindowsPath.h"
 
 #include <stdlib.h>
 
@@ -41,14 +42,14 @@ fs::path WorkbookFolder()
     if (!chosen.empty()) {
         std::error_code error;
         if (!fs::is_directory(chosen, error))
-            throw FileError("SHEETFEEDER_OUTPUT_DIR names no folder: " + chosen);
+            throw FileError("SHEETFEEDER_OUTPUT_DIR names no folder: " + FileNameText(chosen));
         return chosen;
     }
     std::error_code error;
     const fs::path temp = fs::temp_directory_path(error);
     std::string pattern = ((error ? fs::path("/tmp") : temp) / "Sheetfeeder-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        throw FileError("cannot make a folder for the workbook (" + pattern + "): " + std::strerror(errno));
+        throw FileError("cannot make a folder for the workbook (" + FileNameText(pattern) + "): " + std::strerror(errno));
     return pattern;
 }
 
@@ -89,9 +90,9 @@ fs::path ReserveWorkbookFile(const fs::path& folder, std::string_view title)
         if (error == 0)
             return file;
         if (error != EEXIST)
-            throw FileError("cannot make the workbook file " + file.string() + ": " + std::strerror(error));
+            throw FileError("cannot make the workbook file " + FileNameText(file) + ": " + std::strerror(error));
     }
-    throw FileError("every name for the workbook " + stem + " is taken in " + folder.string());
+    throw FileError("every name for the workbook " + FileNameText(stem) + " is taken in " + FileNameText(folder));
 }
 
 bool OpenWorkbookFile(const fs::path& file, const std::function<bool(const fs::path&)>& desktopOpen)
@@ -102,8 +103,8 @@ bool OpenWorkbookFile(const fs::path& file, const std::function<bool(const fs::p
     if (program.empty())
         return desktopOpen && desktopOpen(file);
     // Program arguments travel as code page 949; a path that does not survive that is not passed on.
-    const std::string argument = Utf8ToCp949(file.string());
-    if (Cp949ToUtf8(argument) != file.string())
+    const std::string argument = FileNameText(file);
+    if (FileSystemName(argument) != file)
         return false;
     return StartProgram(program, {argument});
 }

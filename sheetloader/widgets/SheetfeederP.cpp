@@ -4,6 +4,7 @@
 #include "Codec.h"
 #include "MessageService.h"
 #include "QtMapping.h"
+#include "WindowsPath.h"
 #include "WorkbookFile.h"
 #include "XLib.h"
 #include "XlsxSink.h"
@@ -43,8 +44,6 @@ bool RegularFile(const fs::path& file)
     std::error_code error;
     return !file.empty() && fs::is_regular_file(file, error);
 }
-
-std::string Cp949(const fs::path& file) { return Utf8ToCp949(file.string()); }
 
 } // namespace
 
@@ -131,21 +130,21 @@ void TZuExcelLoader::ExportToExcel()
             fs::remove(writtenFile_, ignored);
             writtenFile_.clear();
         }
-        Messages().ShowError(std::string(error.what()) + "\nThe grid file is kept: " + fileName_);
+        Messages().ShowError(std::string(error.what()) + "\nThe grid file is kept: " + FileNameText(gridFile));
         return;
     }
 
     std::string closing;
     std::error_code error;
     if (!fs::remove(gridFile, error))
-        closing += "The grid file could not be deleted: " + fileName_ + "\n";
+        closing += "The grid file could not be deleted: " + FileNameText(gridFile) + "\n";
     else
         exitStatus_ = 0;
     if (cutTexts > 0)
         closing += std::to_string(cutTexts) + " text(s) longer than a cell holds (32,767 characters) were cut, the first in " +
                    Utf8ToCp949(firstCut) + ".\n";
     if (!OpenWorkbookFile(writtenFile_, OpenLocalFile))
-        closing += "The workbook is " + Cp949(writtenFile_) + "\n";
+        closing += "The workbook is " + FileNameText(writtenFile_) + "\n";
     if (!closing.empty()) {
         closing.pop_back();
         Messages().ShowMessage(closing);
