@@ -45,8 +45,8 @@ enum class Context { None, Grid, List };
 // The reader's state while one file is read: the dispatch of each line.
 class GridFileLoader {
 public:
-    GridFileLoader(Report& report, const GridFileProgress& progress)
-        : report_(report), progress_(progress), fields_(kLineFields)
+    GridFileLoader(Report& report, const GridFileProgress& progress, std::uintmax_t fileBytes)
+        : report_(report), progress_(progress), fileBytes_(fileBytes), fields_(kLineFields)
     {
     }
 
@@ -75,6 +75,7 @@ private:
 
     Report& report_;
     const GridFileProgress& progress_;
+    std::uintmax_t fileBytes_; // each row attribute takes at least one of them
     std::vector<std::string> fields_;
     int count_ = 0;
     bool inDataRow_ = false;
@@ -284,6 +285,10 @@ void GridFileLoader::ReadRowAttrs()
 {
     std::vector<std::string>& attrs = Current()->RowAttrs;
     const auto rows = static_cast<std::size_t>(Grid().RowCount());
+    // Room for as many as can still come, at once: a writer gives every row its attribute, and growing
+    // by doubling would hold the old and the new room together.
+    if (attrs.capacity() == 0)
+        attrs.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(rows, fileBytes_)));
     for (int k = 1; k < count_; ++k) {
         ++rowAttrsRead_;
         attrs.resize(std::min(rowAttrsRead_, rows));
@@ -339,7 +344,7 @@ bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridF
         return false;
 
     TextLineReader reader(file, LineRules::Grid);
-    GridFileLoader loader(report, progress);
+    GridFileLoader loader(report, progress, std::filesystem::file_size(file, error));
     long long lineNumber = 0;
     std::string_view line;
     while (reader.NextLine(line)) {
