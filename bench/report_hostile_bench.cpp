@@ -132,6 +132,8 @@ const std::vector<Shape>& Shapes()
          [](const fs::path& f) {
              return RepeatedGridFile(f, "", "<BEGINGRID>^1\rA^1\r<BEGINLISTBOX>\rL\r", 100'000 * 32);
          }},
+        {"wide_sections", "10,000 grid sections of 16,384 columns each",
+         [](const fs::path& f) { return RepeatedGridFile(f, "", "<BEGINGRID>^2\r<FIXED>^0^0^16383\rA^20\r", 10'000 * 30); }},
         {"list_sections_10mb", "10 MB of list sections without lines",
          [](const fs::path& f) { return RepeatedGridFile(f, "", "<BEGINLISTBOX>\r", 10'000'000); }},
         {"empty_rows_10mb", "10 MB of empty data rows under one large row count",

@@ -68,6 +68,8 @@ private:
     void BeginList();
     void SetFont(TFont& font, bool clearStyles) const;
     void ReadFixed();
+    // The grid's column count, within what the file's grids may hold together.
+    void SetColumnCount(int count);
     void ReadColWidths();
     void ReadColumnValues(ColumnValues& values) const;
     void ReadRowAttrs();
@@ -83,6 +85,7 @@ private:
     // Rows declared by the file's grid sections so far. The current grid: the next data row, the rows
     // written since it began, row attributes read and the progress position.
     std::int64_t rowsDeclared_ = 0;
+    std::int64_t columnsDeclared_ = 0; // the columns of the file's grids together
     int nextRow_ = 0;
     int rowsWritten_ = 0;
     int widestRow_ = 0; // the most cells a row of the grid holds
@@ -201,6 +204,7 @@ void GridFileLoader::BeginGrid()
     object.Grid->SetCanvasFont(WindowFont());
     object.Grid->SetRowCount(rowCount);
     object.Grid->SetRedraw(false);
+    columnsDeclared_ += object.Grid->ColCount();
     nextRow_ = 0;
     rowsWritten_ = 0;
     widestRow_ = 0;
@@ -254,17 +258,27 @@ void GridFileLoader::ReadFixed()
         if (fixedCols + 1 > MaxGridFileColumns)
             throw std::length_error("Column count " + std::string(F(3)) + " + 1 is more than " +
                                     std::to_string(MaxGridFileColumns));
-        grid.SetColCount(static_cast<int>(fixedCols) + 1);
+        SetColumnCount(static_cast<int>(fixedCols) + 1);
         grid.SetFixedCols(static_cast<int>(fixedCols));
     } else {
-        grid.SetColCount(1);
+        SetColumnCount(1);
     }
+}
+
+void GridFileLoader::SetColumnCount(int count)
+{
+    TStringGrid& grid = Grid();
+    columnsDeclared_ += std::max(count, 1) - grid.ColCount();
+    if (columnsDeclared_ > MaxGridFileColumnsInAll)
+        throw std::length_error("Column count " + std::to_string(count) + " makes more than " +
+                                std::to_string(MaxGridFileColumnsInAll) + " columns in the file");
+    grid.SetColCount(count);
 }
 
 void GridFileLoader::ReadColWidths()
 {
     TStringGrid& grid = Grid();
-    grid.SetColCount(count_ - 1);
+    SetColumnCount(count_ - 1);
     for (int k = 1; k < count_; ++k) {
         const std::int64_t width = Int(k);
         grid.SetColWidths(k - 1, width > 0 ? SaturatedInt(width + 6) : static_cast<int>(width));

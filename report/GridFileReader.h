@@ -26,10 +26,12 @@ private:
     long long line_;
 };
 
-// The most rows the "<BEGINGRID>" lines of one file may declare together, and the most columns a
-// "<FIXED>" line may declare: more is a read error, never an attempt to allocate it.
+// The most rows the "<BEGINGRID>" lines of one file may declare together, the most columns a "<FIXED>"
+// line may declare, and the most columns the file's grids may have together: more is a read error,
+// never an attempt to allocate it.
 inline constexpr long long MaxGridFileRows = 10'000'000;
 inline constexpr long long MaxGridFileColumns = 16'384;
+inline constexpr long long MaxGridFileColumnsInAll = 1'048'576;
 // The most grid and list sections a file holds: each costs its per-column values before any row.
 inline constexpr int MaxReportObjects = 10'000;
 

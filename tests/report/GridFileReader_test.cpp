@@ -271,6 +271,7 @@ TEST_F(GridFileReaderTest, FaultsEndTheReadingWithTheFileAndLine)
         {{"<BEGINGRID>^4294967297"}, 1, "Row count"}, // not taken as 1 by dropping the high bits
         {{"<BEGINGRID>^2", "<FIXED>^0^0^16384"}, 2, "is more than 16384"},
         {{"<BEGINGRID>^2", "<COLWIDTHS>^1.2.3"}, 2, "'1.2.3' is not a valid floating point value"},
+        {Lines(65, "<BEGINGRID>^2\r\n<FIXED>^0^0^16383"), 130, "Column count 16384 makes more than 1048576 columns in the file"},
         // Each section costs its per-column values before any row: their number is held.
         {Lines(MaxReportObjects + 1, "<BEGINGRID>^1"), MaxReportObjects + 1, "More than 10000 grid and list sections"},
     };
