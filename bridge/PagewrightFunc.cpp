@@ -142,8 +142,8 @@ void PreviewGrid(const LedgerlensForm* form, const char* const* titles, int titl
 void LoadIntoWorkbook(const LedgerlensForm* form, const char* const* titles, int titlesHigh,
                       const char* const* params, int paramsHigh, int sheetsPerPage)
 {
-    const fs::path loader = ResolvePath(SpreadsheetLoader);
-    if (!FileExists(SpreadsheetLoader))
+    const fs::path loader = ResolveProgramPath(SpreadsheetLoader);
+    if (!ProgramFileExists(SpreadsheetLoader))
         throw std::runtime_error(std::string(SpreadsheetLoader) + " does not exist");
     const std::string text =
         WrittenGridFile(form, titles, titlesHigh, params, paramsHigh, sheetsPerPage, GridFileFor::Loader);

@@ -1,6 +1,5 @@
 #include "GridFileReader.h"
 
-#include "Codec.h"
 #include "TextFile.h"
 #include "WindowsPath.h"
 #include "ZuLib.h"
@@ -46,8 +45,8 @@ enum class Context { None, Grid, List };
 // The reader's state while one file is read: the dispatch of each line.
 class GridFileLoader {
 public:
-    GridFileLoader(Report& report, const GridFileProgress& progress)
-        : report_(report), progress_(progress), fields_(kLineFields)
+    GridFileLoader(Report& report, const GridFileProgress& progress, std::uintmax_t fileBytes)
+        : report_(report), progress_(progress), fileBytes_(fileBytes), fields_(kLineFields)
     {
     }
 
@@ -63,10 +62,14 @@ private:
 
     void SetMergeFile(std::string_view name);
     void ReadTitles();
+    // A new section, within MaxReportObjects.
+    void CountObject() const;
     void BeginGrid();
     void BeginList();
     void SetFont(TFont& font, bool clearStyles) const;
     void ReadFixed();
+    // The grid's column count, within what the file's grids may hold together.
+    void SetColumnCount(int count);
     void ReadColWidths();
     void ReadColumnValues(ColumnValues& values) const;
     void ReadRowAttrs();
@@ -74,6 +77,7 @@ private:
 
     Report& report_;
     const GridFileProgress& progress_;
+    std::uintmax_t fileBytes_; // each row attribute takes at least one of them
     std::vector<std::string> fields_;
     int count_ = 0;
     bool inDataRow_ = false;
@@ -81,6 +85,7 @@ private:
     // Rows declared by the file's grid sections so far. The current grid: the next data row, the rows
     // written since it began, row attributes read and the progress position.
     std::int64_t rowsDeclared_ = 0;
+    std::int64_t columnsDeclared_ = 0; // the columns of the file's grids together
     int nextRow_ = 0;
     int rowsWritten_ = 0;
     int widestRow_ = 0; // the most cells a row of the grid holds
@@ -172,8 +177,15 @@ void GridFileLoader::ReadTitles()
             SetMergeFile(F(k + 1)); // empty past the line's last field
 }
 
+void GridFileLoader::CountObject() const
+{
+    if (report_.ObjectCount() >= MaxReportObjects)
+        throw std::length_error("More than " + std::to_string(MaxReportObjects) + " grid and list sections");
+}
+
 void GridFileLoader::BeginGrid()
 {
+    CountObject();
     const double rows = WholeNumber(F(1));
     if (rows > MaxGridFileRows)
         throw std::length_error("Row count " + std::string(F(1)) + " is more than " + std::to_string(MaxGridFileRows));
@@ -192,7 +204,7 @@ void GridFileLoader::BeginGrid()
     object.Grid->SetCanvasFont(WindowFont());
     object.Grid->SetRowCount(rowCount);
     object.Grid->SetRedraw(false);
-    object.RowAttrs.resize(static_cast<std::size_t>(rowCount));
+    columnsDeclared_ += object.Grid->ColCount();
     nextRow_ = 0;
     rowsWritten_ = 0;
     widestRow_ = 0;
@@ -204,6 +216,7 @@ void GridFileLoader::BeginGrid()
 
 void GridFileLoader::BeginList()
 {
+    CountObject();
     context_ = Context::List;
     ReportObject& object = report_.Objects.emplace_back();
     object.Kind = ReportObjectKind::List;
@@ -245,17 +258,27 @@ void GridFileLoader::ReadFixed()
         if (fixedCols + 1 > MaxGridFileColumns)
             throw std::length_error("Column count " + std::string(F(3)) + " + 1 is more than " +
                                     std::to_string(MaxGridFileColumns));
-        grid.SetColCount(static_cast<int>(fixedCols) + 1);
+        SetColumnCount(static_cast<int>(fixedCols) + 1);
         grid.SetFixedCols(static_cast<int>(fixedCols));
     } else {
-        grid.SetColCount(1);
+        SetColumnCount(1);
     }
+}
+
+void GridFileLoader::SetColumnCount(int count)
+{
+    TStringGrid& grid = Grid();
+    columnsDeclared_ += std::max(count, 1) - grid.ColCount();
+    if (columnsDeclared_ > MaxGridFileColumnsInAll)
+        throw std::length_error("Column count " + std::to_string(count) + " makes more than " +
+                                std::to_string(MaxGridFileColumnsInAll) + " columns in the file");
+    grid.SetColCount(count);
 }
 
 void GridFileLoader::ReadColWidths()
 {
     TStringGrid& grid = Grid();
-    grid.SetColCount(count_ - 1);
+    SetColumnCount(count_ - 1);
     for (int k = 1; k < count_; ++k) {
         const std::int64_t width = Int(k);
         grid.SetColWidths(k - 1, width > 0 ? SaturatedInt(width + 6) : static_cast<int>(width));
@@ -270,14 +293,21 @@ void GridFileLoader::ReadColumnValues(ColumnValues& values) const
         values[k - 1] = Int(k);
 }
 
-// Attributes follow one another over the lines; the list ends with the last one read.
+// Attributes follow one another over the lines; the list ends with the last one read. Rows not given
+// one read an empty attribute, and attributes beyond the grid's rows belong to no row: neither is kept.
 void GridFileLoader::ReadRowAttrs()
 {
     std::vector<std::string>& attrs = Current()->RowAttrs;
+    const auto rows = static_cast<std::size_t>(Grid().RowCount());
+    // Room for as many as can still come, at once: a writer gives every row its attribute, and growing
+    // by doubling would hold the old and the new room together.
+    if (attrs.capacity() == 0)
+        attrs.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(rows, fileBytes_)));
     for (int k = 1; k < count_; ++k) {
         ++rowAttrsRead_;
-        attrs.resize(rowAttrsRead_);
-        attrs.back() = F(k);
+        attrs.resize(std::min(rowAttrsRead_, rows));
+        if (rowAttrsRead_ <= rows)
+            attrs.back() = F(k);
     }
 }
 
@@ -299,7 +329,11 @@ void GridFileLoader::ReadDataRow()
         progress_(grid.RowCount(), ++progressPosition_);
 }
 
-std::string FileNameText(const std::filesystem::path& file) { return Utf8ToCp949(file.string()); }
+// What a fault in a line says: the want of memory in words of its own.
+std::string Cause(const std::exception& fault)
+{
+    return dynamic_cast<const std::bad_alloc*>(&fault) ? std::string(NotEnoughMemory) : std::string(fault.what());
+}
 
 } // namespace
 
@@ -318,12 +352,14 @@ bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridF
     report = Report();
     report.SheetsPerPage = sheetsPerPage;
 
+    // A name that is not there is no report; anything else that is no regular file (a folder, a FIFO,
+    // a device, a loop of links) is refused by the reader without waiting on it.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
         return false;
 
     TextLineReader reader(file, LineRules::Grid);
-    GridFileLoader loader(report, progress);
+    GridFileLoader loader(report, progress, std::filesystem::file_size(file, error));
     long long lineNumber = 0;
     std::string_view line;
     while (reader.NextLine(line)) {
@@ -331,7 +367,7 @@ bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridF
         try {
             loader.ReadLine(line);
         } catch (const std::exception& fault) {
-            throw GridFileError(fault.what(), file, lineNumber, loader.Where());
+            throw GridFileError(Cause(fault), file, lineNumber, loader.Where());
         }
     }
     if (report.SheetsPerPage != 1 && report.SheetsPerPage != 2 && report.SheetsPerPage != 4)
@@ -367,22 +403,41 @@ void ReadMergeFile(Report& report)
 {
     if (!report.HasMergeFile)
         return;
-    TextLineReader reader(ResolvePath(report.MergeFileName));
+    const std::filesystem::path file = ResolvePath(report.MergeFileName);
+    TextLineReader reader(file);
     std::vector<std::string> fields(kLineFields);
     std::string_view line;
+    long long lineNumber = 0;
+    MergeSheet& sheet = report.Merge;
     while (reader.NextLine(line)) {
-        if (StartsWith(line, "<FLD") || StartsWith(line, "<SHP")) {
-            report.MergeItems.emplace_back(line);
-        } else if (StartsWith(line, "<BASESHEET")) {
-            SplitBySeparator(line, "^", fields);
-            MergeSheet& sheet = report.Merge;
-            sheet.BaseSheetFile = fields[1];
-            sheet.MergeLandscape = fields[2] == "LAND" ? 1 : 0;
-            sheet.MergeCols = NumTextToInt(fields[4]);
-            sheet.MergeRows = NumTextToInt(fields[5]);
-            sheet.MergeTop = NumTextToInt(fields[6]);
-            sheet.MergeLeft = NumTextToInt(fields[7]);
-            sheet.ShowBaseSheet = fields[9] != "WITHOUT";
+        ++lineNumber;
+        try {
+            if (StartsWith(line, "<FLD") || StartsWith(line, "<SHP")) {
+                report.MergeItems.emplace_back(line);
+            } else if (StartsWith(line, "<BASESHEET")) {
+                SplitBySeparator(line, "^", fields);
+                sheet.BaseSheetFile = fields[1];
+                sheet.MergeLandscape = fields[2] == "LAND" ? 1 : 0;
+                sheet.MergeCols = NumTextToInt(fields[4]);
+                sheet.MergeRows = NumTextToInt(fields[5]);
+                sheet.MergeTop = NumTextToInt(fields[6]);
+                sheet.MergeLeft = NumTextToInt(fields[7]);
+                sheet.ShowBaseSheet = fields[9] != "WITHOUT";
+                sheet.BaseSheetLine = lineNumber;
+            } else {
+                continue;
+            }
+            // Every item is drawn in every tile of a page: their product is what one page costs.
+            const long long tiles = sheet.MergeCols > 0 && sheet.MergeRows > 0
+                                        ? std::min<long long>(1LL * sheet.MergeCols * sheet.MergeRows, MaxMergeTiles)
+                                        : 1;
+            const auto items = static_cast<long long>(report.MergeItems.size());
+            if (items * tiles > MaxMergeItemTiles)
+                throw std::length_error("Too much to draw on one page: " + std::to_string(items) +
+                                        " fields and shapes times " + std::to_string(tiles) + " tiles is more than " +
+                                        std::to_string(MaxMergeItemTiles));
+        } catch (const std::exception& fault) {
+            throw GridFileError(Cause(fault), file, lineNumber, std::string(line.substr(0, line.find('^'))).substr(0, 40));
         }
     }
 }

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-// A grid file that cannot be read as a report. The message (code page 949) is the cause followed by the
-// file's name, the line number (from 1) and the record's tag, e.g.
+// A grid file, or the merge file it names, that cannot be read as a report. The message (code page 949)
+// is the cause followed by the file's name, the line number (from 1) and the record's tag, e.g.
 //     Grid index out of range ("/home/ann/A.GRD", line 7, data row)
 class GridFileError : public std::runtime_error {
 public:
@@ -26,10 +26,17 @@ private:
     long long line_;
 };
 
-// The most rows the "<BEGINGRID>" lines of one file may declare together, and the most columns a
-// "<FIXED>" line may declare: more is a read error, never an attempt to allocate it.
+// The most rows the "<BEGINGRID>" lines of one file may declare together, the most columns a "<FIXED>"
+// line may declare, and the most columns the file's grids may have together: more is a read error,
+// never an attempt to allocate it.
 inline constexpr long long MaxGridFileRows = 10'000'000;
 inline constexpr long long MaxGridFileColumns = 16'384;
+inline constexpr long long MaxGridFileColumnsInAll = 1'048'576;
+// The most grid and list sections a file holds: each costs its per-column values before any row.
+inline constexpr int MaxReportObjects = 10'000;
+
+// The cause a load gives when memory runs out.
+inline constexpr char NotEnoughMemory[] = "Not enough memory";
 
 // Progress of a grid section: called with (rows, 0) when a "<BEGINGRID>" line declares Rows rows, then
 // with (rows, position) after each data row, position counting from 1.
@@ -39,10 +46,10 @@ using GridFileProgress = std::function<void(int rows, int position)>;
 // reads the grid file (a path of this system, as the caller resolved it) one line at a time.
 // Returns false, having read nothing, when the file does not exist. Throws GridFileError for a fault
 // in a line (a number that is no number, a data row beyond the declared rows, a count beyond the
-// limits, a fixed-row count not below the row count), FileError when the file cannot be read; the
-// report then holds what was read up to that line. A "<SHEETS>" value other than 1, 2 or 4 becomes 1.
-// A file read whole that has a grid of more columns than a report prints is told of through
-// ShowMessage, once for each such grid.
+// limits, a fixed-row count not below the row count, memory running out), FileError when the file is
+// not a regular file or cannot be read; the report then holds what was read up to that line. A
+// "<SHEETS>" value other than 1, 2 or 4 becomes 1. A file read whole that has a grid of more columns
+// than a report prints is told of through ShowMessage, once for each such grid.
 bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridFileProgress& progress = {},
                   const std::function<void(const std::string&)>& showMessage = {});
 
@@ -55,8 +62,9 @@ void SizeObjectArrays(Report& report);
 
 // When the report names a merge file (the system's file name, resolved as Windows names are): reads
 // it as a text file into MergeItems ("<FLD" and "<SHP" lines in file order) and report.Merge
-// ("<BASESHEET" lines, the last one standing). FileError when it cannot be read. Nothing when the
-// report has no merge file.
+// ("<BASESHEET" lines, the last one standing, with its line number). FileError when it cannot be read;
+// GridFileError for a number that is no number, and when the fields and shapes times the tiles of a
+// page come to more than MaxMergeItemTiles. Nothing when the report has no merge file.
 void ReadMergeFile(Report& report);
 
 // Probes the printer at a load. RatioX/RatioY are its pixels per inch div 96, at least 1. When the page

@@ -1,10 +1,10 @@
 #include "GroupFile.h"
 
-#include "Codec.h"
 #include "FileDeletion.h"
 #include "FileError.h"
 #include "FileWriting.h"
 #include "TextFile.h"
+#include "WindowsPath.h"
 #include "ZuFileLib.h"
 
 #include <cerrno>
@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,7 +29,7 @@ constexpr std::string_view kTitlesPrefix = "<TITLES>";
                                : error == EACCES || error == EPERM || error == EROFS ? "access denied"
                                : error == ENOSPC || error == EDQUOT || error == EFBIG ? "no room left"
                                                                                       : "I/O error " + std::to_string(error);
-    throw FileError("Cannot create \"" + Utf8ToCp949(file.string()) + "\": " + reason);
+    throw FileError("Cannot create \"" + FileNameText(file) + "\": " + reason);
 }
 
 // The grid file as it reads: up to a byte 26, its last line ended, so later lines start lines of their own.
@@ -67,9 +66,17 @@ void AddToGroupFile(const fs::path& Shown, const fs::path& GroupFile)
         CreateGroupFile(Shown, GroupFile);
         return;
     }
-    std::vector<std::string> lines = ReadGridLines(Shown);
-    std::erase_if(lines, [](const std::string& line) { return line.starts_with(kTitlePrefix) || line.starts_with(kTitlesPrefix); });
-    AppendLinesToFile(lines, GroupFile);
+    // One block of the lines as they read, each ended by CR LF: the file's size, never a list of lines.
+    std::string block;
+    TextLineReader reader(Shown, LineRules::Grid);
+    std::string_view line;
+    while (reader.NextLine(line)) {
+        if (line.starts_with(kTitlePrefix) || line.starts_with(kTitlesPrefix))
+            continue;
+        block += line;
+        block += "\r\n";
+    }
+    AppendLinesToFile(block, GroupFile);
 }
 
 void DeleteGroupFile(const fs::path& GroupFile) { DeleteRegularFile(GroupFile); }

@@ -2,6 +2,7 @@
 #include "MergeRenderer.h"
 
 #include "FileError.h"
+#include "GridFileReader.h"
 #include "ReportFormat.h"
 #include "ReportRendererParts.h"
 #include "TextFile.h"
@@ -108,12 +109,22 @@ bool MergeRenderer::LoadBaseSheet(const std::string& PictureFile)
         baseSheet_ = Picture();
         return true;
     }
-    if (!FileExists(PictureFile)) {
+    if (PictureFile.empty()) {
+        // No name to show: the message says where the name was left out.
+        showMessage_(GridFileError("The base sheet names no file", ResolvePath(report_.MergeFileName),
+                                   report_.Merge.BaseSheetLine, "<BASESHEET")
+                         .what());
+        return false;
+    }
+    const std::filesystem::path file = ResolvePath(PictureFile);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
         showMessage_(PictureFile + "does not exist");
         return false;
     }
     try {
-        Picture picture(ReadFileBytes(ResolvePath(PictureFile)));
+        // Something that is no regular file is refused without waiting on it, a large file unread.
+        Picture picture(ReadFileBytes(file, LinkRule::Follow, MaxPictureFileBytes));
         // Base sheets are bitmaps; anything else leaves the tiles empty.
         baseSheet_ = IsReadableBitmap(picture) ? picture : Picture();
     } catch (const FileError& error) {

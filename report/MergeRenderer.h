@@ -25,8 +25,7 @@
 #include <string_view>
 #include <vector>
 
-// The most tiles a page is cut into, and the most rows one group holds for drawing.
-inline constexpr int MaxMergeTiles = 10'000;
+// The most rows one group holds for drawing.
 inline constexpr int MaxMergeGroupRows = 100'000;
 
 class MergeRenderer {

@@ -476,6 +476,7 @@ int ReportRenderer::DrawGridObject(const TStringGrid& grid, int FirstRow, bool H
     }
 
     const int limit = PageHeight - FooterHeight + 8 * uy;
+    const int rowCells = std::clamp(grid.ColCount(), 1, ReportColumnSlots);
     const int rowRight = RowRightEdge(grid, x0);
     const int last = HeaderMode ? std::min(FirstRow, grid.RowCount() - 1) : grid.RowCount() - 1;
     bool placedAny = false;
@@ -494,7 +495,7 @@ int ReportRenderer::DrawGridObject(const TStringGrid& grid, int FirstRow, bool H
                 StartReportPage(true);
                 break; // the page has ended: nothing further of this grid is on it
             }
-        } else if (!HeaderMode && y + h >= limit) {
+        } else if (!HeaderMode && (y + h >= limit || pageCells_ + rowCells > MaxPageCells)) {
             canvas.Font = r < grid.FixedRows() ? CurHeaderFont : grid.Font();
             StartReportPage(true);
             TopRuleNeeded = true;
@@ -512,6 +513,7 @@ int ReportRenderer::DrawGridObject(const TStringGrid& grid, int FirstRow, bool H
             }
         }
         placedAny = true;
+        pageCells_ += rowCells;
         canvas.Font = grid.Font();
         const std::string_view attr = RowAttr(r);
         const bool caption = !Contains(attr, "<R>") && Contains(attr, "<CLEAR");

@@ -109,7 +109,7 @@ int ReportRenderer::DrawListObject(const ReportList* list, int FirstLine, Canvas
                 StartReportPage(true);
                 break;
             }
-        } else if (skip || y + lineHeight >= PageHeight - FooterHeight + 4 * Uy()) {
+        } else if (skip || y + lineHeight >= PageHeight - FooterHeight + 4 * Uy() || pageCells_ >= MaxPageCells) {
             // The fit test uses the height of the line before: a line's own is known only once its
             // markers are read.
             StartReportPage(true);
@@ -118,6 +118,7 @@ int ReportRenderer::DrawListObject(const ReportList* list, int FirstLine, Canvas
         }
         if (skip)
             continue;
+        ++pageCells_;
         lineHeight = DrawListLine(canvas, LeftMargin, y, PageWidth, line);
         y += lineHeight;
         TopRuleNeeded = false;

@@ -7,6 +7,7 @@
 #include "StringGrid.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,16 +37,26 @@ struct ReportObject {
     ColumnValues CellMerges{};
     ColumnValues CellClears{};
     ColumnValues ColColors{};
-    // Row attributes in row order ("<STL2>" and the like); a row beyond the end has an empty one.
+    // Row attributes in row order ("<STL2>" and the like); a row beyond the end has an empty one, so
+    // rows the file gives none are not stored.
     std::vector<std::string> RowAttrs;
     // Every object:
     int Position = 0; // "<POSITION>": 0 starts a new row of objects, otherwise beside the previous one
     int Width = 0;    // screen pixels: GridWidth for a grid, 0 for a list
 };
 
+// A logo or base-sheet picture file larger than this is not read.
+inline constexpr std::size_t MaxPictureFileBytes = 64 * 1024 * 1024;
+
+// The most tiles a page is cut into, and the most fields and shapes times tiles a merge file may ask
+// to draw on one page.
+inline constexpr int MaxMergeTiles = 10'000;
+inline constexpr long long MaxMergeItemTiles = 100'000;
+
 // The base sheet and tiling of merge mode, from the merge file's "<BASESHEET" line; without one, no
 // tiles and no picture. Every load starts from these values.
 struct MergeSheet {
+    long long BaseSheetLine = 0; // the merge file's line that set them; 0 for none
     std::string BaseSheetFile;
     int MergeLandscape = 0;
     int MergeCols = 0;

@@ -71,6 +71,7 @@ void ReportRenderer::StartReportPage(bool EndPrevious)
     Canvas& canvas = *PageCanvas;
     const TFont saved = canvas.Font;
     PageFull = false;
+    pageCells_ = 0;
     if (EndPrevious) {
         EndReportPage();
         if (RenderMode != 0)

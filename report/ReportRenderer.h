@@ -72,6 +72,10 @@ ReportFrame DefaultReportFrame();
 std::string FooterDateTimeText(const ReportDateTime& when, const std::string& shortDateFormat,
                                const std::string& longTimeFormat);
 
+// The most cells (a list line counts as one) a page holds: rows so thin that they hardly move down the
+// page go on to the next page instead of making one page that no memory holds.
+inline constexpr int MaxPageCells = 65'536;
+
 class ReportRenderer {
 public:
     // report, printer and the pictures' owner outlive the renderer. pictures[r] is grid row r's
@@ -231,6 +235,7 @@ private:
     int prevObjectTopPage_ = -1;            // page on which the last grid object began
     int pageFirstDataRow_ = -1;             // first data row drawn on this page of the current grid
     int pageFirstObject_ = -1;              // object a rendered page starts with
+    int pageCells_ = 0;                     // cells and list lines placed on the page being laid out
     bool besideApplied_ = false;            // the grid being drawn stands beside the previous one
     Canvas* gridCanvas_ = nullptr;          // the canvas DrawGridObject draws on
     std::vector<std::string_view> groupParts_; // a cell's parts, reused from cell to cell

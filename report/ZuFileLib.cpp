@@ -1,8 +1,8 @@
 #include "ZuFileLib.h"
 
-#include "Codec.h"
 #include "FileError.h"
 #include "FileWriting.h"
+#include "WindowsPath.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -35,7 +35,7 @@ constexpr std::string_view kLineEnd = "\r\n";
     default:
         reason = "I/O error " + std::to_string(error);
     }
-    throw FileError("Cannot add to \"" + Utf8ToCp949(file.string()) + "\": " + reason);
+    throw FileError("Cannot add to \"" + FileNameText(file) + "\": " + reason);
 }
 
 // True when the file is empty or its last line is ended: by CR LF or by a lone CR.
@@ -53,7 +53,7 @@ bool EndsLine(int fd, off_t size)
 
 } // namespace
 
-void AppendLinesToFile(std::span<const std::string> Lines, const std::filesystem::path& FileName)
+void AppendLinesToFile(std::string_view Lines, const std::filesystem::path& FileName)
 {
     const int fd = ::open(FileName.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -74,14 +74,10 @@ void AppendLinesToFile(std::span<const std::string> Lines, const std::filesystem
         ThrowWriteError(FileName, errno);
     const off_t before = info.st_size;
 
-    std::string block;
-    if (!EndsLine(fd, before))
-        block += kLineEnd;
-    for (const std::string& line : Lines) {
-        block += line;
-        block += kLineEnd;
-    }
-    if (const int error = WriteAllBytes(fd, block); error != 0) {
+    int error = EndsLine(fd, before) ? 0 : WriteAllBytes(fd, kLineEnd);
+    if (error == 0)
+        error = WriteAllBytes(fd, Lines);
+    if (error != 0) {
         // Never half a block: another reader of the file would take its tail for a report.
         while (::ftruncate(fd, before) != 0 && errno == EINTR) {
         }
@@ -92,8 +88,9 @@ void AppendLinesToFile(std::span<const std::string> Lines, const std::filesystem
 bool AppendLineToFile(std::string_view Line, const std::filesystem::path& FileName)
 {
     try {
-        const std::string line(Line);
-        AppendLinesToFile(std::span(&line, 1), FileName);
+        std::string line(Line);
+        line += kLineEnd;
+        AppendLinesToFile(line, FileName);
         return true;
     } catch (const FileError&) {
         return false;

@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "FileError.h"
 #include "Process.h"
+#include "WindowsPath.h"
 #include "XLib.h"
 #include "XlsxSink.h"
 
@@ -162,14 +163,14 @@ fs::path WorkbookFolder()
     if (!chosen.empty()) {
         std::error_code error;
         if (!fs::is_directory(chosen, error))
-            throw FileError("SHEETFEEDER_OUTPUT_DIR names no folder: " + chosen);
+            throw FileError("SHEETFEEDER_OUTPUT_DIR names no folder: " + FileNameText(chosen));
         return chosen;
     }
     std::error_code error;
     const fs::path temp = fs::temp_directory_path(error);
     std::string pattern = ((error ? fs::path("/tmp") : temp) / "Sheetfeeder-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        throw FileError("cannot make a folder for the workbook (" + pattern + "): " + std::strerror(errno));
+        throw FileError("cannot make a folder for the workbook (" + FileNameText(pattern) + "): " + std::strerror(errno));
     return pattern;
 }
 
@@ -230,8 +231,8 @@ WorkbookOpening OpenWorkbookFile(const fs::path& file, const std::function<bool(
         return opening;
     }
     // Program arguments travel as code page 949; a path that does not survive that is not passed on.
-    const std::string argument = Utf8ToCp949(file.string());
-    if (Cp949ToUtf8(argument) != file.string())
+    const std::string argument = FileNameText(file);
+    if (FileSystemName(argument) != file)
         return opening;
     opening.Opened = StartProgram(program, {argument});
     if (!opening.Opened)

@@ -80,7 +80,7 @@ void TZuBrowseForm::BitBtn2Click()
     Timer1->stop(); // no tick starts a print while this one runs
     WaitForAllRows(*this);
     // In batch mode nobody is there to close the panel.
-    if (FileExists(BrowserLibrary) && !BatchMode()) {
+    if (ProgramFileExists(BrowserLibrary) && !BatchMode()) {
         LogoImageClick();
         AboutPanel->repaint();
         // "O.K" or a click on the panel hides it; closing the window meanwhile ends the wait too.
@@ -101,7 +101,7 @@ void TZuBrowseForm::BitBtn3Click()
 
 void TZuBrowseForm::CallBridge(std::string_view ProcName)
 {
-    const SharedLibrary library(NativeFileName(BridgeLibrary));
+    const SharedLibrary library(ProgramFileName(BridgeLibrary));
     if (!library.Loaded())
         return;
     auto* const procedure = library.Procedure<PagewrightFuncProcedure>(std::string(ProcName).c_str());
@@ -134,12 +134,12 @@ void TZuBrowseForm::CallBridge(std::string_view ProcName)
 
 void TZuBrowseForm::RunCallProgram()
 {
-    if (CallProgram.empty() || !FileExists(CallProgram))
+    if (CallProgram.empty() || !ProgramFileExists(CallProgram))
         return;
     std::vector<std::string> arguments;
     const int row = ZuStringGrid1.Row();
     for (int col = 0; col < ZuStringGrid1.ColCount(); ++col)
         arguments.push_back(CallArgument(ZuStringGrid1.Cells(col, row)));
     // Nobody waits for the program; one that cannot be started shows nothing.
-    StartProgram(ResolvePath(CallProgram), arguments);
+    StartProgram(ResolveProgramPath(CallProgram), arguments);
 }

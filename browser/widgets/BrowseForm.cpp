@@ -266,7 +266,7 @@ void TZuBrowseForm::FormActivate()
 {
     if (SkipInquiry)
         ShrinkToProcessingBox();
-    BitBtn3->setVisible(!SkipInquiry && FileExists(SpreadsheetLoader));
+    BitBtn3->setVisible(!SkipInquiry && ProgramFileExists(SpreadsheetLoader));
     ZuStringGrid1.SetCanvasFont(ZuStringGrid1.Font());
     // A load that fails is shown; the window still gets its timer and its keys.
     RunGuarded([this] {

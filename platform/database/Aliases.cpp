@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "DatabaseError.h"
 #include "IniFile.h"
+#include "WindowsPath.h"
 
 #include <dlfcn.h>
 
@@ -17,8 +18,6 @@ bool DriverIs(std::string_view driver, const char* name)
 {
     return ToQString(driver).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
-
-std::string FileNameText(const std::filesystem::path& file) { return Utf8ToCp949(file.string()); }
 
 // The folder of the library (or program) this code was linked into: the installed aliases file sits
 // beside the libraries, wherever they were installed.
@@ -69,7 +68,7 @@ DatabaseAlias Aliases::Find(std::string_view name) const
         const std::string path = read("PATH");
         if (path.empty())
             throw DatabaseError("Database alias '" + alias.Name + "' has no PATH");
-        alias.Path = Cp949ToUtf8(path);
+        alias.Path = FileSystemName(path);
         if (alias.Path.is_relative())
             alias.Path = std::filesystem::absolute(file_, error).parent_path() / alias.Path;
     } else if (DriverIs(driver, "POSTGRESQL")) {

@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "DatabaseError.h"
+#include "WindowsPath.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,7 +34,7 @@ void SetUpSqlite(QSqlDatabase& database, const DatabaseAlias& alias, DatabaseAcc
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(alias.Path, error))
-        throw DatabaseError("Database file not found: " + Utf8ToCp949(alias.Path.string()));
+        throw DatabaseError("Database file not found: " + FileNameText(alias.Path));
     // mode=rw opens without creating: a file removed meanwhile still gives no empty database. Read-only
     // flags also hold for every database a statement attaches.
     const bool readOnly = access == DatabaseAccess::ReadOnly;

@@ -100,9 +100,11 @@ std::size_t BlockSize(const char* block)
     return static_cast<std::size_t>(layout.Texts() - block) + textBytes;
 }
 
-// Slabs are large enough to hold thousands of ordinary rows; a block larger than a huge page gets a slab
-// of its own. A grid that has filled a few slabs is a long one: its later slabs are huge pages, which the
-// system fills in at one fault instead of five hundred.
+// A grid's first slab is small, for the many grids of a few rows a report can hold, and each next one
+// doubles up to SlabBytes, large enough to hold thousands of ordinary rows; a block larger than a huge
+// page gets a slab of its own. A grid that has filled a few slabs is a long one: its later slabs are huge
+// pages, which the system fills in at one fault instead of five hundred.
+constexpr std::size_t FirstSlabBytes = 4 * 1024;
 constexpr std::size_t SlabBytes = 256 * 1024;
 constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
 constexpr std::size_t SmallSlabsBeforeHuge = 8;
@@ -139,8 +141,9 @@ TStringGrid::BlockStore::Placed TStringGrid::BlockStore::Allocate(std::size_t by
     if (ownSlab || bytes > left) {
         if (slabs.size() >= MaxSlabs)
             throw std::bad_alloc();
+        const std::size_t growing = std::min(SlabBytes, FirstSlabBytes << std::min<std::size_t>(slabs.size(), 6));
         const std::size_t slabBytes = ownSlab ? bytes
-            : slabs.size() < SmallSlabsBeforeHuge && bytes <= SlabBytes ? SlabBytes
+            : slabs.size() < SmallSlabsBeforeHuge && bytes <= SlabBytes ? std::max(bytes, growing)
                                                                          : HugePageBytes;
         slabs.emplace_back(AllocateSlabRoom(slabBytes));
         const auto number = static_cast<BlockRef>(slabs.size() - 1);

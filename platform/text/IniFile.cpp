@@ -1,15 +1,14 @@
 #include "IniFile.h"
 
-#include "Codec.h"
 #include "FileError.h"
 #include "TextFile.h"
+#include "WindowsPath.h"
 
 #include <QSaveFile>
 #include <QString>
 
 #include <optional>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -53,20 +52,15 @@ struct LineSpan {
     std::size_t next;
 };
 
-std::vector<LineSpan> LineSpans(std::string_view contents)
+// The line that starts at Begin; the file is walked a line at a time, never split into a list.
+LineSpan LineAt(std::string_view contents, std::size_t begin)
 {
-    std::vector<LineSpan> spans;
-    std::size_t begin = 0;
-    while (begin < contents.size()) {
-        const std::size_t newline = contents.find('\n', begin);
-        const std::size_t next = newline == std::string_view::npos ? contents.size() : newline + 1;
-        std::size_t end = newline == std::string_view::npos ? contents.size() : newline;
-        if (end > begin && contents[end - 1] == '\r')
-            --end;
-        spans.push_back({begin, end, next});
-        begin = next;
-    }
-    return spans;
+    const std::size_t newline = contents.find('\n', begin);
+    const std::size_t next = newline == std::string_view::npos ? contents.size() : newline + 1;
+    std::size_t end = newline == std::string_view::npos ? contents.size() : newline;
+    if (end > begin && contents[end - 1] == '\r')
+        --end;
+    return {begin, end, next};
 }
 
 std::optional<std::string_view> SectionName(std::string_view line)
@@ -89,7 +83,9 @@ KeyPlace FindKey(std::string_view contents, std::string_view section, std::strin
 {
     KeyPlace place;
     bool inSection = false;
-    for (const LineSpan& span : LineSpans(contents)) {
+    for (std::size_t begin = 0; begin < contents.size();) {
+        const LineSpan span = LineAt(contents, begin);
+        begin = span.next;
         const std::string_view line = contents.substr(span.begin, span.end - span.begin);
         if (const auto name = SectionName(line)) {
             if (inSection)
@@ -124,14 +120,16 @@ std::string_view Unquoted(std::string_view value)
 
 } // namespace
 
-IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {}
+IniFile::IniFile(std::filesystem::path file, LinkRule links) : file_(std::move(file)), links_(links) {}
 
 std::string IniFile::ReadContents() const
 {
     std::error_code error;
-    if (!std::filesystem::exists(file_, error))
+    const auto status = links_ == LinkRule::Follow ? std::filesystem::status(file_, error)
+                                                   : std::filesystem::symlink_status(file_, error);
+    if (!std::filesystem::exists(status))
         return {};
-    return ReadFileBytes(file_);
+    return ReadFileBytes(file_, links_);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const
@@ -166,5 +164,5 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (!out.open(QIODevice::WriteOnly)
         || out.write(contents.data(), static_cast<qint64>(contents.size())) != static_cast<qint64>(contents.size())
         || !out.commit())
-        throw FileError("Cannot write \"" + Utf8ToCp949(name) + "\"");
+        throw FileError("Cannot write \"" + FileNameText(file_) + "\"");
 }

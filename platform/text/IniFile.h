@@ -2,13 +2,16 @@
 // A Windows profile file (ini) in code page 949: "[section]" lines and "key=value" lines. Sections and
 // keys are found regardless of case (ASCII letters; double-byte characters compare exactly); the first
 // of several equal sections or keys counts. Text is kept as bytes, never converted.
+#include "TextFile.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 class IniFile {
 public:
-    explicit IniFile(std::filesystem::path file);
+    // With LinkRule::Refuse a link in the file's place is no file to read: reading raises FileError.
+    explicit IniFile(std::filesystem::path file, LinkRule links = LinkRule::Follow);
 
     // The value with blanks around it and enclosing quotes removed; defaultValue when the file, the
     // section or the key is missing. Throws FileError when the file exists but cannot be read.
@@ -23,4 +26,5 @@ private:
     std::string ReadContents() const;
 
     std::filesystem::path file_;
+    LinkRule links_;
 };

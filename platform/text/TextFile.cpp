@@ -1,7 +1,7 @@
 #include "TextFile.h"
 
-#include "Codec.h"
 #include "FileError.h"
+#include "WindowsPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +16,7 @@ constexpr char kEndOfFile = 26;
 
 [[noreturn]] void ThrowReadError(const std::filesystem::path& file, const std::string& reason)
 {
-    throw FileError("Cannot read \"" + Utf8ToCp949(file.string()) + "\": " + reason);
+    throw FileError("Cannot read \"" + FileNameText(file) + "\": " + reason);
 }
 
 // Own texts rather than strerror, whose wording follows the process locale.
@@ -29,9 +29,16 @@ constexpr char kEndOfFile = 26;
     case EACCES:
     case EPERM:
         ThrowReadError(file, "access denied");
+    case ELOOP: // a loop of links, or a link where none is followed
+        ThrowReadError(file, "not a regular file");
     default:
         ThrowReadError(file, "I/O error " + std::to_string(error));
     }
+}
+
+[[noreturn]] void ThrowTooLarge(const std::filesystem::path& file, std::size_t mostBytes)
+{
+    ThrowReadError(file, "larger than " + std::to_string(mostBytes / (1024 * 1024)) + " MB");
 }
 
 class FileDescriptor {
@@ -72,16 +79,18 @@ struct OpenedFile {
 };
 
 // Opens a regular file for reading; the caller closes it.
-OpenedFile OpenRegularFile(const std::filesystem::path& file)
+OpenedFile OpenRegularFile(const std::filesystem::path& file, LinkRule links)
 {
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0)
+    const int looked = links == LinkRule::Follow ? ::stat(file.c_str(), &status) : ::lstat(file.c_str(), &status);
+    if (looked != 0)
         ThrowReadError(file, errno);
     if (!S_ISREG(status.st_mode))
         ThrowReadError(file, "not a regular file");
 
     // O_NONBLOCK: should the name have become a FIFO since the check, opening it must not hang.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                                            (links == LinkRule::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0)
         ThrowReadError(file, errno);
     FileDescriptor opened(fd);
@@ -107,15 +116,21 @@ std::size_t ReadSome(const std::filesystem::path& file, int fd, char* room, std:
 
 } // namespace
 
-std::string ReadFileBytes(const std::filesystem::path& file)
+std::string ReadFileBytes(const std::filesystem::path& file, LinkRule links, std::size_t mostBytes)
 {
-    const OpenedFile source = OpenRegularFile(file);
+    const OpenedFile source = OpenRegularFile(file, links);
     const FileDescriptor closer(source.fd);
+    if (source.size > mostBytes)
+        ThrowTooLarge(file, mostBytes);
     std::string bytes;
     bytes.reserve(source.size);
     char buffer[kReadBlockBytes];
-    while (const std::size_t count = ReadSome(file, closer.Get(), buffer, sizeof buffer))
+    while (const std::size_t count = ReadSome(file, closer.Get(), buffer, sizeof buffer)) {
+        // A file that grows while it is read is held to its bound too.
+        if (count > mostBytes - bytes.size())
+            ThrowTooLarge(file, mostBytes);
         bytes.append(buffer, count);
+    }
     return bytes;
 }
 
@@ -138,7 +153,7 @@ std::vector<std::string> SplitTextLines(std::string_view bytes)
 TextLineReader::TextLineReader(const std::filesystem::path& file, LineRules rules)
     : file_(file), rules_(rules), buffer_(kReadBlockBytes, '\0')
 {
-    fd_ = OpenRegularFile(file).fd;
+    fd_ = OpenRegularFile(file, LinkRule::Follow).fd;
 }
 
 TextLineReader::~TextLineReader()

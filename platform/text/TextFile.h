@@ -1,14 +1,21 @@
 #pragma once
 // Reading the system's text files. Lines come back as code page 949 bytes without their line ends.
 // A last line without a line end is a line; an empty file has no lines.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// Whether a name that is a symbolic link is followed when a file is opened for reading. A file the
+// system keeps for itself (its settings file) is read only when the name is the file itself.
+enum class LinkRule { Follow, Refuse };
+
 // The whole file. Only regular files are opened (never a FIFO or a device, which could block or have
-// side effects). Throws FileError when the file is missing, not a regular file or cannot be read.
-std::string ReadFileBytes(const std::filesystem::path& file);
+// side effects). Throws FileError when the file is missing, not a regular file (with LinkRule::Refuse,
+// a link is none), larger than mostBytes or cannot be read; the size is checked before anything is read.
+std::string ReadFileBytes(const std::filesystem::path& file, LinkRule links = LinkRule::Follow,
+                          std::size_t mostBytes = SIZE_MAX);
 
 // Script and data files: CR LF or LF ends a line; a lone CR stays in the line.
 std::vector<std::string> SplitTextLines(std::string_view bytes);

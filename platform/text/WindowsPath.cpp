@@ -42,11 +42,20 @@ std::optional<fs::path> FindIgnoringCase(const fs::path& folder, const fs::path&
 
 } // namespace
 
+fs::path FileSystemName(std::string_view cp949) { return ToNative(ToQString(cp949)); }
+
+std::string FileNameText(const fs::path& file) { return Utf8ToCp949(file.string()); }
+
 fs::path NativeFileName(std::string_view windowsName)
 {
     QString name = ToQString(windowsName);
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return ToNative(name);
+}
 
+fs::path ProgramFileName(std::string_view windowsName)
+{
+    QString name = FromNative(NativeFileName(windowsName));
     const qsizetype fileStart = name.lastIndexOf(QLatin1Char('/')) + 1;
     if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
         name.chop(4);
@@ -58,9 +67,10 @@ fs::path NativeFileName(std::string_view windowsName)
     return ToNative(name);
 }
 
-fs::path ResolvePath(std::string_view windowsName)
+namespace {
+
+fs::path ResolveIgnoringCase(const fs::path& native)
 {
-    const fs::path native = NativeFileName(windowsName);
     std::error_code error;
     if (native.empty() || fs::exists(native, error))
         return native;
@@ -81,8 +91,18 @@ fs::path ResolvePath(std::string_view windowsName)
     return resolved;
 }
 
-bool FileExists(std::string_view windowsName)
+bool IsRegularFile(const fs::path& file)
 {
     std::error_code error;
-    return fs::is_regular_file(ResolvePath(windowsName), error);
+    return fs::is_regular_file(file, error);
 }
+
+} // namespace
+
+fs::path ResolvePath(std::string_view windowsName) { return ResolveIgnoringCase(NativeFileName(windowsName)); }
+
+fs::path ResolveProgramPath(std::string_view windowsName) { return ResolveIgnoringCase(ProgramFileName(windowsName)); }
+
+bool FileExists(std::string_view windowsName) { return IsRegularFile(ResolvePath(windowsName)); }
+
+bool ProgramFileExists(std::string_view windowsName) { return IsRegularFile(ResolveProgramPath(windowsName)); }

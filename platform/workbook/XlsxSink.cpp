@@ -213,9 +213,10 @@ void CheckPut(std::string_view receiver, RangeProperty property, int borderItem,
     }
 }
 
+// The sheet's name is UTF-8 already.
 std::string Cell(const std::string& sheet, int row, int col)
 {
-    return Cp949ToUtf8(sheet) + ", row " + std::to_string(row) + ", column " + std::to_string(col);
+    return sheet + ", row " + std::to_string(row) + ", column " + std::to_string(col);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Codec.h"
 #include "FileDeletion.h"
 #include "FileError.h"
+#include "FileWriting.h"
 #include "GridFileReader.h"
 #include "GroupFile.h"
 #include "IniFile.h"
@@ -23,6 +24,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 
+#include <malloc.h>
+
+#include <cerrno>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -36,14 +41,14 @@ constexpr char GroupingFile[] = ".\\LEDGERLENS.ADDED";
 constexpr char SettingsSection[] = "USER";
 constexpr char LogoKey[] = "LOGO-FILE";
 constexpr char PreparingText[] = "Preparing....";
-
-std::string FileText(const fs::path& file) { return Utf8ToCp949(file.string()); }
+// What a new settings file holds.
+constexpr std::string_view NewSettings = "[USER]\r\nLOGO-FILE=\r\n";
 
 // The error of a load, naming the file when its own text does not.
 std::runtime_error LoadError(const fs::path& file, const std::exception& error)
 {
-    const std::string name = FileText(file);
-    const std::string text = error.what();
+    const std::string name = FileNameText(file);
+    const std::string text = dynamic_cast<const std::bad_alloc*>(&error) ? NotEnoughMemory : error.what();
     if (text.find(name) != std::string::npos)
         return std::runtime_error(text);
     return std::runtime_error("\"" + name + "\": " + text);
@@ -109,30 +114,41 @@ void TReportForm::FormDestroy()
 
 std::string TReportForm::ReadLogoSetting()
 {
-    IniFile settings(SettingsFileName);
+    // The settings file is only ever a regular file of its own: a missing one is made new, never
+    // through a link, and anything else in its place (a link, dangling or not, a folder, a FIFO) is
+    // neither read nor written.
     std::error_code error;
-    if (fs::is_regular_file(SettingsFileName, error))
-        return settings.ReadString(SettingsSection, LogoKey, "");
-    try {
-        settings.WriteString(SettingsSection, LogoKey, "");
-    } catch (const FileError&) {
-        // A folder that cannot take the file: the defaults hold.
+    const fs::file_status status = fs::symlink_status(SettingsFileName, error);
+    if (fs::is_regular_file(status))
+        return IniFile(SettingsFileName, LinkRule::Refuse).ReadString(SettingsSection, LogoKey, "");
+    if (!fs::exists(status)) {
+        const int created = CreateNewFile(SettingsFileName, NewSettings, 0644);
+        // A folder that cannot take the file leaves the defaults without a word.
+        if (created != EEXIST && created != ELOOP)
+            return {};
     }
+    Messages().ShowMessage("\"" + FileNameText(SettingsFileName) +
+                           "\" is not a regular file; the default settings are used.");
     return {};
 }
 
 void TReportForm::LoadLogo(const std::string& logoFile)
 {
-    if (logoFile.empty() || !FileExists(logoFile))
+    if (logoFile.empty())
         return;
+    const fs::path file = ResolvePath(logoFile);
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return; // a logo that is not there keeps the default without a word
     std::string bytes;
     try {
-        bytes = ReadFileBytes(ResolvePath(logoFile));
+        // A folder, FIFO or device is refused without waiting on it; a large file is not read.
+        bytes = ReadFileBytes(file, LinkRule::Follow, MaxPictureFileBytes);
     } catch (const FileError& error) {
-        Messages().ShowMessage(error.what());
+        Messages().ShowMessage(std::string(error.what()) + "; the default logo is used.");
         return;
     }
-    Picture logo(bytes);
+    Picture logo(std::move(bytes));
     if (!IsReadableBitmap(logo)) {
         // The report still shows, with the default logo.
         Messages().ShowMessage("\"" + logoFile + "\" is not a readable bitmap; the default logo is used.");
@@ -147,9 +163,10 @@ void TReportForm::ReleaseReport()
     shownFileRead_ = false;
     Merger.reset();
     Renderer.reset(); // it reads the report being released
-    CurrentReport.Titles.clear();
-    CurrentReport.Objects.clear();
-    CurrentReport.MergeItems.clear();
+    // Given back, not only emptied: after a load that ran out of memory the window must draw again.
+    std::vector<std::string>().swap(CurrentReport.Titles);
+    std::vector<ReportObject>().swap(CurrentReport.Objects);
+    std::vector<std::string>().swap(CurrentReport.MergeItems);
     CurrentReport.HasMergeFile = false;
     CurrentReport.FirstHeader = false;
     PageCount = 0;
@@ -165,7 +182,6 @@ void TReportForm::LoadGridFile(const fs::path& File)
 {
     ReleaseReport();
     PrintCancelButton->setEnabled(false);
-    const std::string fileName = FileText(File);
     try {
         int shownPercent = -1;
         const auto progress = [this, &shownPercent](int rows, int position) {
@@ -182,7 +198,7 @@ void TReportForm::LoadGridFile(const fs::path& File)
                 ProgressBar1->repaint();
             }
         };
-        if (!::LoadGridFile(CurrentReport, fileName, progress,
+        if (!::LoadGridFile(CurrentReport, File, progress,
                             [](const std::string& text) { Messages().ShowMessage(text); }))
             return; // a missing file: the window stays empty, without a message
         // The system's default printer at every load: a printer chosen in the print dialog holds until then.
@@ -201,6 +217,8 @@ void TReportForm::LoadGridFile(const fs::path& File)
     } catch (const std::exception& error) {
         // The file stays on disk: only a file that was read and shown is consumed.
         ReleaseReport();
+        // The heap's free room goes back to the system, so that drawing the window again finds it.
+        ::malloc_trim(0);
         throw LoadError(File, error);
     }
     shownFileRead_ = true;

@@ -4,6 +4,7 @@
 #include "Codec.h"
 #include "MessageService.h"
 #include "QtMapping.h"
+#include "WindowsPath.h"
 #include "WorkbookFile.h"
 
 #include <QFrame>
@@ -42,8 +43,6 @@ bool RegularFile(const fs::path& file)
     std::error_code error;
     return !file.empty() && fs::is_regular_file(file, error);
 }
-
-std::string Cp949(const fs::path& file) { return Utf8ToCp949(file.string()); }
 
 } // namespace
 
@@ -122,17 +121,17 @@ void TZuExcelLoader::ExportToExcel()
         cutTexts = written.CutTexts;
         firstCut = written.FirstCutCell;
     } catch (const std::bad_alloc&) {
-        Messages().ShowError("Not enough memory to write the workbook.\nThe grid file is kept: " + fileName_);
+        Messages().ShowError("Not enough memory to write the workbook.\nThe grid file is kept: " + FileNameText(gridFile));
         return;
     } catch (const std::exception& error) {
-        Messages().ShowError(std::string(error.what()) + "\nThe grid file is kept: " + fileName_);
+        Messages().ShowError(std::string(error.what()) + "\nThe grid file is kept: " + FileNameText(gridFile));
         return;
     }
 
     std::string closing;
     std::error_code error;
     if (!fs::remove(gridFile, error))
-        closing += "The grid file could not be deleted: " + fileName_ + "\n";
+        closing += "The grid file could not be deleted: " + FileNameText(gridFile) + "\n";
     else
         exitStatus_ = 0;
     if (cutTexts > 0)
@@ -140,9 +139,9 @@ void TZuExcelLoader::ExportToExcel()
                    Utf8ToCp949(firstCut) + ".\n";
     const WorkbookOpening opening = OpenWorkbookFile(writtenFile_, OpenLocalFile);
     if (!opening.FailedProgram.empty())
-        closing += "The program in SHEETFEEDER_OPEN could not be started: " + Cp949(opening.FailedProgram) + "\n";
+        closing += "The program in SHEETFEEDER_OPEN could not be started: " + FileNameText(opening.FailedProgram) + "\n";
     if (!opening.Opened)
-        closing += "The workbook is " + Cp949(writtenFile_) + "\n";
+        closing += "The workbook is " + FileNameText(writtenFile_) + "\n";
     if (!closing.empty()) {
         closing.pop_back();
         Messages().ShowMessage(closing);

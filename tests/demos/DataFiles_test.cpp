@@ -12,8 +12,9 @@ TEST(DataFiles, ExamplesFindTheirFilesInTheProgramsFolder)
 {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(RunFolder);
-    for (const char* name : { ".\\DATA001.TXT", ".\\Manual.TXT", ".\\ECHOLIST.EXE" })
+    for (const char* name : { ".\\DATA001.TXT", ".\\Manual.TXT" })
         EXPECT_TRUE(FileExists(name)) << name;
+    EXPECT_TRUE(ProgramFileExists(".\\ECHOLIST.EXE")); // the example scripts' call program
     std::filesystem::current_path(previous);
 }
 

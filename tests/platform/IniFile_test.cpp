@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "FileError.h"
 #include "TextFile.h"
 
 #include "TempFolder.h"
@@ -48,6 +49,19 @@ TEST_F(IniFileOnDisk, ReadsValuesRegardlessOfCase)
     EXPECT_EQ(ini.ReadString("\x81\x41", "K", "-"), "double-byte");
     EXPECT_EQ(ini.ReadString("\x81\x61", "k", "-"), "-"); // a trail byte is no letter to fold
     EXPECT_EQ(IniFile(folder_ / "none.ini").ReadString("USER", "LOGO-FILE", "dflt"), "dflt");
+}
+
+// A file read with LinkRule::Refuse is read only when the name is the file itself; a missing one reads
+// as empty either way.
+TEST_F(IniFileOnDisk, ReadingWithoutFollowingLinks)
+{
+    const auto real = folder_ / "real.ini";
+    std::ofstream(real, std::ios::binary) << "[USER]\r\nLOGO-FILE=logo.bmp\r\n";
+    std::filesystem::create_symlink(real, file_);
+    EXPECT_EQ(IniFile(file_).ReadString("USER", "LOGO-FILE", "-"), "logo.bmp");
+    EXPECT_THROW(IniFile(file_, LinkRule::Refuse).ReadString("USER", "LOGO-FILE", "-"), FileError);
+    EXPECT_EQ(IniFile(real, LinkRule::Refuse).ReadString("USER", "LOGO-FILE", "-"), "logo.bmp");
+    EXPECT_EQ(IniFile(folder_ / "none.ini", LinkRule::Refuse).ReadString("USER", "LOGO-FILE", "dflt"), "dflt");
 }
 
 TEST_F(IniFileOnDisk, WritingCreatesAMissingFile)

@@ -125,6 +125,22 @@ TEST_F(TextFileOnDisk, RefusesWhatIsNoReadableRegularFile)
                 testing::ThrowsMessage<FileError>(testing::AllOf(testing::HasSubstr("missing.txt"), testing::HasSubstr("file not found"))));
     EXPECT_THAT([&] { ReadFileBytes("/dev/zero"); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("not a regular file")));
 
+    // A loop of links is no file either; a file the system keeps for itself is read only when its name
+    // is the file itself, and a file beyond the bound the caller sets is not read at all.
+    std::filesystem::create_symlink("loop2", folder_ / "loop1");
+    std::filesystem::create_symlink("loop1", folder_ / "loop2");
+    EXPECT_THAT([&] { ReadFileBytes(folder_ / "loop1"); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("not a regular file")));
+    const auto real = Write("real.ini", "[USER]");
+    std::filesystem::create_symlink(real, folder_ / "link.ini");
+    EXPECT_EQ(ReadFileBytes(folder_ / "link.ini"), "[USER]");
+    EXPECT_THAT([&] { ReadFileBytes(folder_ / "link.ini", LinkRule::Refuse); },
+                testing::ThrowsMessage<FileError>(testing::HasSubstr("link.ini\": not a regular file")));
+    EXPECT_EQ(ReadFileBytes(real, LinkRule::Refuse, 6), "[USER]");
+    const auto large = Write("large.bmp", "BM");
+    std::filesystem::resize_file(large, (std::size_t{3} << 30) + 1); // sparse: nothing is written
+    EXPECT_THAT([&] { ReadFileBytes(large, LinkRule::Follow, std::size_t{64} << 20); },
+                testing::ThrowsMessage<FileError>(testing::HasSubstr("large.bmp\": larger than 64 MB")));
+
     if (::geteuid() != 0) { // root reads anything
         const auto locked = Write("locked.txt", "x");
         std::filesystem::permissions(locked, std::filesystem::perms::none);

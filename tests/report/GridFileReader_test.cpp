@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <new>
+
+#include <sys/stat.h>
 #include <functional>
 #include <optional>
 
@@ -219,6 +222,13 @@ TEST_F(GridFileReaderTest, ReadsEachRecordAsWritten)
          [](const Report& r) { EXPECT_EQ(r.Objects[0].CellAligns[100], 101); }},
         {"row attributes over several lines", {"<BEGINGRID>^4", "<ROWATTRS>^<GTL>^", "<ROWATTRS>^<R>"},
          [](const Report& r) { EXPECT_THAT(r.Objects[0].RowAttrs, ElementsAre("<GTL>", "", "<R>")); }},
+        // Only attributes of rows the grid has are kept; rows given none read an empty one.
+        {"row attributes beyond the rows", {"<BEGINGRID>^2", "<ROWATTRS>^a^b^c", "<ROWATTRS>^d"},
+         [](const Report& r) { EXPECT_THAT(r.Objects[0].RowAttrs, ElementsAre("a", "b")); }},
+        {"no row attributes under many rows", {"<BEGINGRID>^100000", "<FIXED>^0^1^0", "a^18"},
+         [](const Report& r) { EXPECT_TRUE(r.Objects[0].RowAttrs.empty()); }},
+        {"as many sections as a file may hold", Lines(MaxReportObjects, "<BEGINLISTBOX>"),
+         [](const Report& r) { EXPECT_EQ(r.ObjectCount(), MaxReportObjects); }},
         {"positions", {"<POSITION>^7", "<BEGINGRID>^2", "<END>", "<POSITION>^12"},
          [](const Report& r) { EXPECT_EQ(r.Objects[0].Position, 12); }},
         {"list after a grid without its end", {"<BEGINGRID>^2", "<BEGINLISTBOX>", "<FIXED>^1^2", "a^b", "<END>", "c"},
@@ -261,6 +271,9 @@ TEST_F(GridFileReaderTest, FaultsEndTheReadingWithTheFileAndLine)
         {{"<BEGINGRID>^4294967297"}, 1, "Row count"}, // not taken as 1 by dropping the high bits
         {{"<BEGINGRID>^2", "<FIXED>^0^0^16384"}, 2, "is more than 16384"},
         {{"<BEGINGRID>^2", "<COLWIDTHS>^1.2.3"}, 2, "'1.2.3' is not a valid floating point value"},
+        {Lines(65, "<BEGINGRID>^2\r\n<FIXED>^0^0^16383"), 130, "Column count 16384 makes more than 1048576 columns in the file"},
+        // Each section costs its per-column values before any row: their number is held.
+        {Lines(MaxReportObjects + 1, "<BEGINGRID>^1"), MaxReportObjects + 1, "More than 10000 grid and list sections"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -273,6 +286,56 @@ TEST_F(GridFileReaderTest, FaultsEndTheReadingWithTheFileAndLine)
             EXPECT_EQ(error.Line(), c.line);
             EXPECT_THAT(error.what(), HasSubstr(c.message));
             EXPECT_THAT(error.what(), HasSubstr(file.string() + "\", line " + std::to_string(c.line)));
+        }
+    }
+}
+
+// Memory that runs out while a line is read is told as such, with the file and the line.
+TEST_F(GridFileReaderTest, MemoryRunningOutNamesTheFileAndLine)
+{
+    Report report;
+    const auto file = WriteGridFile({"<TITLES>^A", "<BEGINGRID>^4", "a^18", "b^18", "c^18"});
+    try {
+        LoadGridFile(report, file, [](int, int position) {
+            if (position == 2)
+                throw std::bad_alloc();
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const GridFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Not enough memory (\"" + file.string() + "\", line 4, data row)");
+    }
+}
+
+// A name that is not there is no report; a name that is there but no regular file is refused at once,
+// without waiting on a FIFO or reading a device.
+TEST_F(GridFileReaderTest, NamesThatAreNoRegularFile)
+{
+    std::filesystem::create_directory(folder_ / "folder.grd");
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.grd").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop2.grd", folder_ / "loop1.grd");
+    std::filesystem::create_symlink("loop1.grd", folder_ / "loop2.grd");
+    std::filesystem::create_symlink("/dev/zero", folder_ / "device.grd");
+    std::filesystem::create_symlink(WriteGridFile({"<TITLES>^LINKED"}), folder_ / "link.grd");
+    const struct {
+        const char* name;
+        std::optional<std::string> error; // none: read as a report
+        bool read;
+    } cases[] = {
+        {"folder.grd", "not a regular file", false},
+        {"fifo.grd", "not a regular file", false},
+        {"loop1.grd", "not a regular file", false},
+        {"device.grd", "not a regular file", false},
+        {"missing.grd", std::nullopt, false},
+        {"link.grd", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report report;
+        if (c.error) {
+            EXPECT_THAT([&] { LoadGridFile(report, folder_ / c.name); },
+                        testing::ThrowsMessage<FileError>(HasSubstr(c.name + std::string("\": ") + *c.error)));
+        } else {
+            EXPECT_EQ(LoadGridFile(report, folder_ / c.name), c.read);
         }
     }
 }
@@ -335,6 +398,50 @@ TEST_F(GridFileReaderTest, ReadsTheMergeFileItNames)
     EXPECT_EQ(report.Merge.MergeTop, 10);
     EXPECT_EQ(report.Merge.MergeLeft, 4);
     EXPECT_FALSE(report.Merge.ShowBaseSheet);
+    EXPECT_EQ(report.Merge.BaseSheetLine, 1);
+}
+
+// Every field and shape is drawn in every tile of a page: a merge file whose items times tiles pass the
+// bound is refused at the line that passes it, whichever comes first, the items or the tiles.
+TEST_F(GridFileReaderTest, MergeItemsTimesTilesAreBounded)
+{
+    const auto items = [](int count, const std::string& item) {
+        std::string lines;
+        for (int i = 0; i < count; ++i)
+            lines += item + "\r\n";
+        return lines;
+    };
+    const std::string outline = "<SHP^^1^0^0^10^10^0^RECT";
+    const struct {
+        const char* name;
+        std::string merge;
+        long long line; // 0: read whole
+    } cases[] = {
+        {"tiles first", "<BASESHEET^^^^100^100^0^0^^WITHOUT\r\n" + items(11, outline), 12},
+        {"tiles last", items(11, outline) + "<BASESHEET^^^^100^100^0^0^^WITHOUT\r\n", 12},
+        {"tiles held to the most a page has", "<BASESHEET^^^^1000^1000\r\n" + items(11, outline), 12},
+        {"items alone", items(MaxMergeItemTiles + 1, "<FLD^####^0"), MaxMergeItemTiles + 1},
+        {"exactly the bound", "<BASESHEET^^^^100^100\r\n" + items(10, outline), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("FORM.MRG", c.merge);
+        Report report;
+        report.HasMergeFile = true;
+        report.MergeFileName = (folder_ / "FORM.MRG").string();
+        if (c.line == 0) {
+            EXPECT_NO_THROW(ReadMergeFile(report));
+            continue;
+        }
+        try {
+            ReadMergeFile(report);
+            ADD_FAILURE() << "no error";
+        } catch (const GridFileError& error) {
+            EXPECT_EQ(error.Line(), c.line);
+            EXPECT_THAT(error.what(), HasSubstr("Too much to draw on one page"));
+            EXPECT_THAT(error.what(), HasSubstr("FORM.MRG\", line " + std::to_string(c.line)));
+        }
+    }
 }
 
 TEST_F(GridFileReaderTest, AMissingMergeFileIsAFileError)

@@ -15,6 +15,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -255,6 +257,33 @@ TEST(MergeRenderer, BaseSheetFiles)
         EXPECT_TRUE(run.baseSheet.IsEmpty());
         EXPECT_EQ(run.Page(0).find("Picture"), std::string::npos);
     }
+    {
+        // No name: the message says which line of which merge file left it out.
+        Report report = build("");
+        report.MergeFileName = "FORMS\\LABEL.MRG";
+        report.Merge.BaseSheetLine = 3;
+        MergeRun run(std::move(report));
+        run.merge->BuildMergePages();
+        EXPECT_EQ(run.messages, std::vector<std::string>{"The base sheet names no file (\"FORMS/LABEL.MRG\", line 3, <BASESHEET)"});
+        EXPECT_EQ(run.pages->PageTotal(), 1);
+    }
+    // What is no regular file is refused without waiting on it, and a picture file beyond the bound is
+    // not read: a message, the pages built, no picture.
+    ASSERT_EQ(::mkfifo((folder / "FIFO.BMP").c_str(), 0600), 0);
+    std::ofstream(folder / "HUGE.BMP", std::ios::binary) << ImageFile("BMP", 7, 5);
+    fs::resize_file(folder / "HUGE.BMP", MaxPictureFileBytes + 1);
+    for (const auto& [file, said] : {std::pair("FIFO.BMP", "not a regular file"), std::pair("HUGE.BMP", "larger than 64 MB")}) {
+        SCOPED_TRACE(file);
+        MergeRun run(build((folder / file).string()));
+        run.baseSheet = Picture(ImageFile("BMP", 7, 5));
+        run.merge->BuildMergePages();
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_NE(run.messages[0].find(said), std::string::npos) << run.messages[0];
+        EXPECT_TRUE(run.baseSheet.IsEmpty());
+        EXPECT_EQ(run.pages->PageTotal(), 1);
+    }
+    fs::remove(folder / "FIFO.BMP");
+    fs::remove(folder / "HUGE.BMP");
 }
 
 TEST(MergeRenderer, BadTileCountsAndColumnsDrawNothingOrAreHeld)

@@ -347,6 +347,38 @@ TEST(ReportRendererTest, OversizedRowsAndStackedCountsEnd)
     }
 }
 
+// Rows one screen pixel high do not move down the page (each overlaps the one before by its rule), and a
+// page enlarged for a wide report holds very many thin rows: a page holds at most MaxPageCells cells,
+// a list line counting as one, so no page needs more drawing than that.
+TEST(ReportRendererTest, APageHoldsABoundedNumberOfCells)
+{
+    struct Case {
+        const char* name;
+        std::function<ReportObject()> object;
+        int cellsARow;
+        int rows;
+    };
+    const Case cases[] = {
+        {"rows of height 1", [] { return MakeNumberedGrid(50'000, 1); }, 3, 50'001},
+        {"list lines on a page tall enough for all",
+         [] { return MakeList(std::vector<std::string>(70'000, "x")); }, 1, 70'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Report report = MakeReport(c.object());
+        MeasuringPrinter printer(1600, 2'000'000'000, 192);
+        ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+        renderer.BuildPages();
+        const int rowsAPage = MaxPageCells / c.cellsARow;
+        EXPECT_EQ(renderer.PageTotal(), (c.rows + rowsAPage - 1) / rowsAPage);
+        ASSERT_GE(renderer.PageTotal(), 2);
+        EXPECT_EQ(renderer.PageTable[1].RowIndex, rowsAPage);
+        // A page's drawing is bounded with it.
+        const std::string second = PageDump(renderer, 1);
+        EXPECT_LT(std::count(second.begin(), second.end(), '\n'), 6 * MaxPageCells);
+    }
+}
+
 // The fit test of a list line uses the height of the line before it, so a large line at the foot of
 // a page stays there; a page that starts later in the list keeps the font its earlier lines set.
 TEST(ReportRendererTest, ListLineHeightsAndFontAcrossPages)

@@ -4,6 +4,7 @@
 #include "Pagewright.h"
 
 #include "Codec.h"
+#include "GridFileReader.h"
 #include "ImageBytes.h"
 #include "ScriptedPrintDialogs.h"
 #include "ShownReport.h"
@@ -14,14 +15,15 @@
 #include <QLabel>
 #include <QRadioButton>
 
-
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,14 @@ TEST_F(ReportCallTest, FailedLoadShowsItsMessageAndKeepsTheFile)
                       [&](TReportForm& form) {
                           showsReport = form.HasReport();
                           progressShown = form.ProgressPanel->isVisible();
+                          // Whatever the load left behind, the window stays usable: every control
+                          // does nothing or says why, and the window then closes.
+                          for (const char* control : {"NextPageButton", "PrevPageButton", "EnLargeButton", "ShrinkButton",
+                                                      "GoodSizeButtobn", "RadioButton2", "RadioButton3", "Images2Button",
+                                                      "Images4Button", "RadioButton1", "PrintOutButton", "LedgerlensImage",
+                                                      "GroupViewButton"})
+                              ClickNamed(form, control);
+                          form.repaint();
                       });
         if (!c.printer)
             SetPrinterSelector(previous);
@@ -179,6 +189,7 @@ TEST_F(ReportCallTest, MissingFileOpensAnEmptyWindow)
 
 TEST_F(ReportCallTest, LinkGivenKeepsItsTarget)
 {
+    InFolder in(folder_); // the settings file goes there
     const fs::path target = folder_ / "target.grd";
     WriteFile(target, Report);
     fs::create_symlink(target, folder_ / "link.grd");
@@ -342,6 +353,132 @@ TEST_F(ReportCallTest, PrintOnlyEntryPrintsTheWholeReportWithoutTheWindow)
         EXPECT_EQ(messages.messages, c.messages);
         EXPECT_EQ(messages.errors.size(), c.errors);
         EXPECT_EQ(ReportForm, nullptr);
+    }
+}
+
+// What lies in a folder, recursively and without following links: each name with its kind and, for a
+// regular file, its size and bytes (the first few of a large one).
+std::map<std::string, std::string> FolderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& path = it->path();
+        const fs::file_status status = it->symlink_status();
+        std::string what;
+        if (fs::is_symlink(status)) {
+            what = "link to " + fs::read_symlink(path).string();
+        } else if (fs::is_regular_file(status)) {
+            std::ifstream in(path, std::ios::binary);
+            std::string head(4096, '\0');
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            head.resize(static_cast<std::size_t>(in.gcount()));
+            what = "file of " + std::to_string(fs::file_size(path)) + " bytes: " + head;
+        } else {
+            what = "kind " + std::to_string(static_cast<int>(status.type()));
+        }
+        contents[path.lexically_relative(folder).string()] = what;
+    }
+    return contents;
+}
+
+// Hostile names and files through ZuReportN1: what the window says, whether it shows a report, and what
+// is on disk afterwards. Nothing is created, replaced or deleted but the file shown (consumed once it
+// was read and shown); a FIFO or device is never waited on. Each row starts in a folder holding a
+// settings file of its own.
+TEST_F(ReportCallTest, HostileNamesAndFiles)
+{
+    const std::string hangul = "\xB8\xC5\xC3\xE2"; // "매출" in code page 949
+    const std::string hangulReport = "<TITLES>^" + hangul + "^\xBA\xB8\xB0\xED\xBC\xAD\r\n<BEGINGRID>^2\r\nCODE^20\r\nA01^18\r\n<END>\r\n";
+    const std::string mergeReport = "<TITLES>^FORMS^<MERGEFILE>^" + hangul + ".MRG\r\n<BEGINGRID>^2\r\nCODE^20\r\nA01^18\r\n<END>\r\n";
+    const std::string outlines = [] {
+        std::string lines = "<BASESHEET^^^^100^100^0^0^^WITHOUT\r\n";
+        for (int i = 0; i < 11; ++i)
+            lines += "<SHP^^1^0^0^10^10^0^RECT\r\n";
+        return lines;
+    }();
+    const std::string manySections = [] {
+        std::string lines;
+        for (int i = 0; i <= MaxReportObjects; ++i)
+            lines += "<BEGINLISTBOX>\r";
+        return lines;
+    }();
+    struct Hostile {
+        const char* name;
+        std::function<void()> make; // in the current folder
+        std::string fileName;       // given to ZuReportN1, code page 949
+        std::string said;           // part of the one message the call shows; empty: none
+        bool showsReport;
+        std::vector<std::string> gone; // the only names the call removes (UTF-8)
+        std::vector<std::string> made; // the only names the call makes
+    };
+    const std::vector<Hostile> cases = {
+        {"a folder", [] { fs::create_directory("report.grd"); }, "report.grd", "not a regular file", false, {}, {}},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo("report.grd", 0600), 0); }, "report.grd", "not a regular file", false, {}, {}},
+        {"a device", [] {}, "/dev/null", "not a regular file", false, {}, {}},
+        {"a loop of links", [] { fs::create_symlink("b.grd", "a.grd"); fs::create_symlink("a.grd", "b.grd"); },
+         "a.grd", "not a regular file", false, {}, {}},
+        {"a program's name is no other file", [] { WriteFile("REP", Report); }, "REP.EXE", "", false, {}, {}},
+        {"a library's name is no other file", [] { WriteFile("libPagewright.so", Report); }, "Pagewright.dll", "", false, {}, {}},
+        {"a program's name naming itself", [] { WriteFile("REP.EXE", Report); }, "rep.exe", "", true, {"REP.EXE"}, {}},
+        {"Hangul names and titles", [&] { fs::create_directory("보고서"); WriteFile("보고서/매출.GRD", hangulReport); },
+         "\xBA\xB8\xB0\xED\xBC\xAD\\" + hangul + ".GRD", "", true, {"보고서/매출.GRD"}, {}},
+        {"more sections than a file holds", [&] { WriteFile("report.grd", manySections); }, "report.grd",
+         "More than 10000 grid and list sections (\"" + (folder_ / "report.grd").string() + "\", line 10001, <BEGINLISTBOX>)",
+         false, {}, {}},
+        {"fields and shapes times tiles beyond the bound",
+         [&] { WriteFile("report.grd", mergeReport); WriteFile("매출.MRG", outlines); }, "report.grd",
+         "Too much to draw on one page: 11 fields and shapes times 10000 tiles is more than 100000", false, {}, {}},
+        {"a base sheet without a name",
+         [&] { WriteFile("report.grd", mergeReport); WriteFile("매출.MRG", "<BASESHEET^^^^1^1\r\n<FLD^####^0\r\n"); },
+         "report.grd", "The base sheet names no file (\"" + hangul + ".MRG\", line 1, <BASESHEET)", true, {"report.grd"}, {}},
+        {"a dangling link as the settings file",
+         [] { fs::remove("Pagewright.ini"); fs::create_directory("elsewhere"); fs::create_symlink("elsewhere/made.ini", "Pagewright.ini"); WriteFile("report.grd", Report); },
+         "report.grd", "Pagewright.ini\" is not a regular file; the default settings are used.", true, {"report.grd"}, {}},
+        {"a link to a settings file",
+         [] { fs::remove("Pagewright.ini"); WriteFile("real.ini", "[USER]\r\nLOGO-FILE=logo.bmp\r\n"); WriteFile("logo.bmp", ImageFile("BMP", 8, 4)); fs::create_symlink("real.ini", "Pagewright.ini"); WriteFile("report.grd", Report); },
+         "report.grd", "Pagewright.ini\" is not a regular file", true, {"report.grd"}, {}},
+        {"a folder as the settings file",
+         [] { fs::remove("Pagewright.ini"); fs::create_directory("Pagewright.ini"); WriteFile("report.grd", Report); },
+         "report.grd", "Pagewright.ini\" is not a regular file", true, {"report.grd"}, {}},
+        {"no settings file", [] { fs::remove("Pagewright.ini"); WriteFile("report.grd", Report); }, "report.grd", "", true,
+         {"report.grd"}, {"Pagewright.ini"}},
+        {"a FIFO as the logo",
+         [] { WriteFile("Pagewright.ini", "[USER]\r\nLOGO-FILE=logo.bmp\r\n"); ASSERT_EQ(::mkfifo("logo.bmp", 0600), 0); WriteFile("report.grd", Report); },
+         "report.grd", "Cannot read \"logo.bmp\": not a regular file; the default logo is used.", true, {"report.grd"}, {}},
+        {"a folder as the logo",
+         [] { WriteFile("Pagewright.ini", "[USER]\r\nLOGO-FILE=logo.bmp\r\n"); fs::create_directory("logo.bmp"); WriteFile("report.grd", Report); },
+         "report.grd", "\"logo.bmp\": not a regular file", true, {"report.grd"}, {}},
+        {"a logo beyond 64 MB",
+         [] { WriteFile("Pagewright.ini", "[USER]\r\nLOGO-FILE=logo.bmp\r\n"); WriteFile("logo.bmp", ImageFile("BMP", 8, 4)); fs::resize_file("logo.bmp", MaxPictureFileBytes + 1); WriteFile("report.grd", Report); },
+         "report.grd", "Cannot read \"logo.bmp\": larger than 64 MB; the default logo is used.", true, {"report.grd"}, {}},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directory(folder_);
+        InFolder in(folder_);
+        WriteFile("Pagewright.ini", "[USER]\r\nLOGO-FILE=\r\n");
+        c.make();
+        std::map<std::string, std::string> expected = FolderContents(folder_);
+        for (const std::string& name : c.gone)
+            EXPECT_EQ(expected.erase(name), 1u) << name;
+
+        RecordedMessages messages;
+        bool showsReport = !c.showsReport;
+        RunReportCall([&] { ZuReportN1(c.fileName.c_str()); }, [&](TReportForm& form) { showsReport = form.HasReport(); });
+        EXPECT_EQ(showsReport, c.showsReport);
+        std::vector<std::string> said = messages.messages;
+        said.insert(said.end(), messages.errors.begin(), messages.errors.end());
+        if (c.said.empty()) {
+            EXPECT_TRUE(said.empty()) << said.front();
+        } else {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+        }
+        std::map<std::string, std::string> after = FolderContents(folder_);
+        for (const std::string& name : c.made)
+            EXPECT_EQ(after.erase(name), 1u) << name;
+        EXPECT_EQ(after, expected);
     }
 }
 

@@ -236,4 +236,48 @@ TEST_F(SheetfeederTest, HostileInputsSayWhatHappenedAndTouchNothingElse)
     }
 }
 
+// Hangul in the grid file's folder and name, the output folder and the title comes through every message
+// whole: names go to the file system and back into the messages' code page 949 through one conversion.
+TEST_F(SheetfeederTest, HangulNamesAndTitlesReadWholeInTheMessages)
+{
+    const fs::path korean = folder_ / "보고서";
+    fs::create_directory(korean);
+    fs::create_directory(korean / "출력");
+    const fs::path grid = korean / "매출.grd";
+    const QString koreanOut = QString::fromStdString((korean / "출력").string());
+    const struct {
+        const char* name;
+        std::vector<std::string> gridLines;
+        std::map<QString, QString> settings;
+        int status;
+        std::vector<std::string> says; // UTF-8, as batch mode writes them
+        bool gridKept;
+    } cases[] = {
+        {"a cut text in a sheet of a Hangul title",
+         {"<TITLES>^\xB8\xC5\xC3\xE2", "<BEGINGRID>^2", "<COLWIDTHS>^10", "head^1", std::string(40000, 'y') + "^1", "<END>"},
+         {{"SHEETFEEDER_OUTPUT_DIR", koreanOut}},
+         0,
+         {"were cut, the first in 1.매출, row 4, column 1.", "The workbook is " + (korean / "출력" / "매출.xlsx").string()},
+         false},
+        {"no output folder", {"<TITLES>^X", "<BEGINGRID>^1", "<END>"},
+         {{"SHEETFEEDER_OUTPUT_DIR", QString::fromStdString((korean / "없음").string())}},
+         1,
+         {"SHEETFEEDER_OUTPUT_DIR names no folder: " + (korean / "없음").string(), "The grid file is kept: " + grid.string()},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(grid, std::ios::binary | std::ios::trunc);
+            for (const std::string& line : c.gridLines)
+                out << line << "\r\n";
+        }
+        const ProgramRun run = Start({QString::fromStdString(grid.string())}, c.settings);
+        EXPECT_EQ(run.status != 0, c.status != 0) << run.messages;
+        for (const std::string& said : c.says)
+            EXPECT_THAT(run.messages, HasSubstr(said));
+        EXPECT_EQ(fs::exists(grid), c.gridKept);
+    }
+}
+
 } // namespace
