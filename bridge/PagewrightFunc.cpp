@@ -3,7 +3,6 @@
 // spreadsheet loader (Excel). A site may replace it with a bridge of its own.
 #include "PagewrightFunc.h"
 
-#include "Codec.h"
 #include "FileWriting.h"
 #include "GridFileWriter.h"
 #include "Pagewright.h"
@@ -53,7 +52,7 @@ std::string WrittenGridFile(const LedgerlensForm* form, const char* const* title
 // Messages are code page 949, as the browse window shows them; file names are the file system's.
 [[noreturn]] void Fail(const std::string& what, const fs::path& file, int error)
 {
-    throw std::runtime_error(what + " " + Utf8ToCp949(file.string()) + ": " + std::strerror(error));
+    throw std::runtime_error(what + " " + FileNameText(file) + ": " + std::strerror(error));
 }
 
 // The system's temporary folder; one that is not there is an error that names it.
@@ -64,7 +63,7 @@ fs::path TemporaryFolder()
     if (error) {
         const char* named = std::getenv("TMPDIR");
         throw std::runtime_error("Cannot write the grid file into the temporary folder " +
-                                 Utf8ToCp949(named ? named : "/tmp") + ": " + error.message());
+                                 FileNameText(named ? named : "/tmp") + ": " + error.message());
     }
     return folder;
 }
@@ -114,7 +113,7 @@ void PreviewGrid(const LedgerlensForm* form, const char* const* titles, int titl
     const bool printOnly = std::ranges::find(titleTexts, SkipInquiryTitle) != titleTexts.end();
     auto* const report = library.Procedure<decltype(ZuReportN2)>(printOnly ? "ZuReportPrint" : "ZuReportN2");
     if (!report)
-        throw std::runtime_error("Cannot load the report library " + Utf8ToCp949(libraryFile.string()));
+        throw std::runtime_error("Cannot load the report library " + FileNameText(libraryFile));
 
     const std::string text = WrittenGridFile(form, titles, titlesHigh, params, paramsHigh, sheetsPerPage);
     // The pictures of the grid's picture cells, by grid row; they stay ours until the preview returns.
@@ -135,7 +134,7 @@ void PreviewGrid(const LedgerlensForm* form, const char* const* titles, int titl
     const fs::path file = folder.Path() / ReportFileName;
     if (const int error = CreateNewFile(file, text, 0600); error != 0)
         Fail("Cannot write the grid file", file, error);
-    report(Utf8ToCp949(file.string()).c_str(), images.empty() ? nullptr : images.data(),
+    report(FileNameText(file).c_str(), images.empty() ? nullptr : images.data(),
            static_cast<int>(images.size()) - 1);
 }
 

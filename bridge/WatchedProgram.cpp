@@ -1,6 +1,6 @@
 #include "WatchedProgram.h"
 
-#include "Codec.h"
+#include "WindowsPath.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,7 +25,7 @@ void WaitForChild(pid_t child, int* status)
 
 [[noreturn]] void NotStarted(const fs::path& program, int error)
 {
-    throw std::runtime_error("Cannot start " + Utf8ToCp949(program.string()) + ": " + std::strerror(error));
+    throw std::runtime_error("Cannot start " + FileNameText(program) + ": " + std::strerror(error));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PdfOutput.h"
 
 #include "Codec.h"
+#include "WindowsPath.h"
 #include "Printer.h"
 
 #include <fcntl.h>
@@ -28,11 +29,6 @@ std::string Reason(int error)
     return std::error_code(error, std::generic_category()).message();
 }
 
-std::string Cp949Path(const fs::path& path)
-{
-    return Utf8ToCp949(path.string());
-}
-
 bool EndsWithSlash(const fs::path& path)
 {
     const std::string& text = path.native();
@@ -56,7 +52,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to)
 [[noreturn]] void FailMove(const fs::path& finished, const fs::path& to, int error)
 {
     ::unlink(finished.c_str());
-    throw EPrinter("Cannot write the printed file " + Cp949Path(to) + ": " + Reason(error));
+    throw EPrinter("Cannot write the printed file " + FileNameText(to) + ": " + Reason(error));
 }
 
 // "name.pdf" becomes "name-2.pdf"; a name without ".pdf" gets the number at its end.
@@ -159,7 +155,7 @@ PrintJobFile::PrintJobFile(const fs::path& folder)
 {
     std::string privateFolder = (folder / ".ledgerlens-print-XXXXXX").string();
     if (::mkdtemp(privateFolder.data()) == nullptr)
-        throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(errno));
+        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + Reason(errno));
     folder_ = privateFolder;
     file_ = folder_ / "job.pdf";
     // Made as any new file of the user, which tells the mode it gets once published; private until then.
@@ -171,7 +167,7 @@ PrintJobFile::PrintJobFile(const fs::path& folder)
             ::close(fd);
         ::unlink(file_.c_str());
         ::rmdir(folder_.c_str());
-        throw EPrinter("Cannot write in the folder " + Cp949Path(folder) + ": " + Reason(error));
+        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + Reason(error));
     }
     ::close(fd);
     usersMode_ = made.st_mode & 0777;

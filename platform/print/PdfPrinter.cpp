@@ -1,6 +1,7 @@
 #include "PdfPrinter.h"
 
 #include "Codec.h"
+#include "WindowsPath.h"
 #include "PainterCanvas.h"
 #include "PdfOutput.h"
 #include "QtTextMetrics.h"
@@ -104,7 +105,7 @@ void PdfPrinter::BeginDoc()
     if (!painter_.begin(writer_.get())) {
         writer_.reset();
         job_.reset();
-        throw EPrinter("Cannot begin the print job in " + Utf8ToCp949(JobFolder().string()));
+        throw EPrinter("Cannot begin the print job in " + FileNameText(JobFolder()));
     }
     page_ = std::make_unique<PainterCanvas>(painter_, pixelsPerInch_);
     page_->StartPage();
@@ -139,7 +140,7 @@ void PdfPrinter::EndDoc()
     const std::unique_ptr<PrintJobFile> job = std::move(job_);
     std::error_code error;
     if (!written || fs::file_size(job->Path(), error) == 0 || error)
-        throw EPrinter("Cannot write the print job in " + Utf8ToCp949(JobFolder().string()));
+        throw EPrinter("Cannot write the print job in " + FileNameText(JobFolder()));
     job->GiveUsersMode();
     lastFile_ = Deliver(job->Path());
 }

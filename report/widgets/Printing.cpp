@@ -10,6 +10,7 @@
 #include "PagewrightP.h"
 
 #include "Codec.h"
+#include "WindowsPath.h"
 #include "EventPump.h"
 #include "MessageService.h"
 #include "PdfPrinter.h"
@@ -69,7 +70,7 @@ TPrinterOrientation Turned(TPrinterOrientation orientation)
 std::string ClosingText(bool cancelled, const std::vector<std::filesystem::path>& files)
 {
     std::string text = cancelled ? CancelledText() : CompletedText();
-    const auto line = [&text](const std::filesystem::path& file) { text += "\n" + Utf8ToCp949(file.string()); };
+    const auto line = [&text](const std::filesystem::path& file) { text += "\n" + FileNameText(file); };
     if (!files.empty())
         line(files.front());
     if (files.size() > 2)
