@@ -215,6 +215,8 @@ private:
     void ComposeView(int sheetMode);
     void PrintSheets(int sheetMode);
     void PrintPagesOneToASheet();
+    // Lays the pages out again on the paper the printer now has, keeping the page in view.
+    void LayOutAgain();
 
     void CreateControls();
     void CreateGroupingBox();
