@@ -112,13 +112,13 @@ int ReportRenderer::SetupPageGeometry()
     // 2. The footer is three subtitle lines high.
     FooterHeightBase = 3 * metrics_->TextHeight(FooterFont(frame_), "Y");
 
-    // 3, 4. Portrait unless the report is wider than a portrait page; a printer that cannot tell its
-    // page gives the fallback page.
+    // 3, 4. Portrait, or the orientation chosen in the print dialog, unless the report is wider than
+    // that page; a printer that cannot tell its page gives the fallback page.
     const long long reportPixels = static_cast<long long>(reportWidth * RatioX);
     try {
-        printer_.SetOrientation(TPrinterOrientation::poPortrait);
-        const int portraitWidth = printer_.PageWidth();
-        if (reportWidth > portraitWidth / RatioX)
+        printer_.SetOrientation(printer_.ChosenOrientation().value_or(TPrinterOrientation::poPortrait));
+        const int firstWidth = printer_.PageWidth();
+        if (reportWidth > firstWidth / RatioX)
             printer_.SetOrientation(TPrinterOrientation::poLandscape);
         PageWidthBase = printer_.PageWidth();
         PageHeightBase = printer_.PageHeight();

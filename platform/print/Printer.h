@@ -6,6 +6,7 @@
 // for tests.
 #include "Canvas.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     // Takes effect at once for the page size and for the next job. While a job is open a change raises
     // EPrinter (setting the orientation in force does nothing).
     virtual void SetOrientation(TPrinterOrientation orientation) = 0;
+    // The orientation the user chose for the pages in the print dialog; none when nobody chose one.
+    virtual std::optional<TPrinterOrientation> ChosenOrientation() const { return std::nullopt; }
 
     // The job's title (the report's first title names the PDF file).
     virtual void SetTitle(const std::string& title) = 0;

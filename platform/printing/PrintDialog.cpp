@@ -5,6 +5,7 @@
 #include "SystemPrinter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -79,6 +80,14 @@ private:
     QLineEdit* fileName_;
 };
 
+// With printers but none of them the default, Qt's dialog starts on the first printer; for the PDF
+// printer it starts on "print to file", the last entry of its printer list.
+void StartOnPrintToFile(QPrintDialog& box)
+{
+    if (auto* printers = box.findChild<QComboBox*>("printers"); printers && printers->count() > 0)
+        printers->setCurrentIndex(printers->count() - 1);
+}
+
 class QtPrintDialogService final : public PrintDialogService {
 public:
     bool Execute(TPrintDialog& dialog, Printer& printer) override
@@ -94,6 +103,8 @@ public:
         QPrinter& settings = system ? system->DialogSettings() : other;
         settings.setCollateCopies(dialog.Collate);
 
+        // Read before the dialog: showing it puts its first printer in the settings.
+        const bool toFile = settings.outputFormat() == QPrinter::PdfFormat;
         QWidget* over = QApplication::activeModalWidget();
         if (!over)
             over = QApplication::activeWindow();
@@ -106,6 +117,10 @@ public:
         box.setMinMax(low, high);
         box.setFromTo(std::clamp(dialog.FromPage, low, high), std::clamp(dialog.ToPage, low, high));
         box.setPrintRange(ToQt(dialog.PrintRange));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show(); // lists "print to file" among the printers
+        if (toFile)
+            StartOnPrintToFile(box);
         const FileReplaceQuestion neverReplace(box);
         if (box.exec() != QDialog::Accepted)
             return false;

@@ -67,6 +67,9 @@ SystemPrinter::SystemPrinter(const QPrinterInfo& printer) : settings_(printer, Q
     if (printer.isNull()) {
         settings_.setOutputFormat(QPrinter::PdfFormat);
         settings_.setPageSize(QPageSize(QPageSize::A4));
+    } else if (printer.defaultPageSize().isValid()) {
+        // Qt keeps A4 on any printer that offers it; the pages are laid out on the printer's own paper.
+        settings_.setPageSize(printer.defaultPageSize());
     }
     UseSettings();
 }
@@ -86,6 +89,8 @@ void SystemPrinter::UseSettings()
 
 QPrinter& SystemPrinter::DialogSettings()
 {
+    presetOrientation_ = Orientation() == TPrinterOrientation::poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    settings_.setPageOrientation(presetOrientation_);
     presetFile_.clear();
     if (settings_.outputFormat() == QPrinter::PdfFormat) {
         const fs::path file = PdfOutputInForce().NextFile(Title());
@@ -104,6 +109,10 @@ void SystemPrinter::TakeDialogSettings()
         if (!chosen.isEmpty() && chosen != presetFile_)
             UsePdfOutput(QFile::encodeName(chosen).toStdString());
     }
+    const QPageLayout::Orientation orientation = settings_.pageLayout().orientation();
+    if (orientation != presetOrientation_)
+        chosenOrientation_ = orientation == QPageLayout::Landscape ? TPrinterOrientation::poLandscape
+                                                                   : TPrinterOrientation::poPortrait;
     UseSettings();
 }
 
@@ -127,10 +136,13 @@ fs::path SystemPrinter::Deliver(const fs::path& finished)
         std::string copies = std::to_string(std::max(1, settings_.copyCount()));
         std::string collate = settings_.collateCopies() ? "true" : "false";
         std::string sides = Sides(settings_.duplex());
-        std::string names[] = {"copies", "collate", "sides"};
+        // The paper the pages were drawn for, so that the spooler neither takes its default nor scales.
+        std::string media = settings_.pageLayout().pageSize().key().toStdString();
+        std::string names[] = {"copies", "collate", "sides", "media"};
         std::vector<CupsOption> options = {{names[0].data(), copies.data()},
                                            {names[1].data(), collate.data()},
-                                           {names[2].data(), sides.data()}};
+                                           {names[2].data(), sides.data()},
+                                           {names[3].data(), media.data()}};
         const std::string title = Cp949ToUtf8(Title());
         job = printFile(destination_.c_str(), finished.c_str(), title.c_str(), static_cast<int>(options.size()),
                         options.data());

@@ -9,20 +9,26 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QPrinterInfo;
 
 class SystemPrinter final : public PdfPrinter {
 public:
-    // A CUPS printer with its paper, printable area and resolution; a null one writes PDF files on A4.
+    // A CUPS printer with its own paper, printable area and resolution; a null one writes PDF files on
+    // A4.
     explicit SystemPrinter(const QPrinterInfo& printer);
 
-    // The settings for the print dialog to edit, prepared for it (the PDF file in force preset).
+    // The settings for the print dialog to edit, prepared for it (the PDF file and the orientation in
+    // force preset).
     QPrinter& DialogSettings();
-    // Takes what the dialog chose: the destination, the paper, the resolution; a file named for
-    // "print to file" goes in force for the run. EPrinter while a job is open.
+    // Takes what the dialog chose: the destination, the paper, the resolution, and an orientation
+    // other than the one preset; a file named for "print to file" goes in force for the run. EPrinter
+    // while a job is open.
     void TakeDialogSettings();
+
+    std::optional<TPrinterOrientation> ChosenOrientation() const override { return chosenOrientation_; }
 
     // The CUPS printer jobs go to; empty when they go to PDF files.
     const std::string& Destination() const { return destination_; }
@@ -37,6 +43,8 @@ private:
     QPrinter settings_;
     std::string destination_;
     QString presetFile_;
+    QPageLayout::Orientation presetOrientation_ = QPageLayout::Portrait;
+    std::optional<TPrinterOrientation> chosenOrientation_;
 };
 
 // Selects the system's default printer: the CUPS default, or PDF files when there is none. With

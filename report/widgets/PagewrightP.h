@@ -227,6 +227,8 @@ private:
     void ShowCountedPages(int pages);
     // Paints the window on the screen, once the platform has put it there, before a load holds the loop.
     void RepaintOnScreen();
+    // Lays the pages out again on the paper the printer now has, keeping the page in view.
+    void LayOutAgain();
 
     void CreateControls();
     void CreateGroupingBox();

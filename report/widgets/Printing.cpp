@@ -12,6 +12,7 @@
 #include "Codec.h"
 #include "WindowsPath.h"
 #include "EventPump.h"
+#include "GridFileReader.h"
 #include "MessageService.h"
 #include "PdfPrinter.h"
 #include "SheetLayout.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +80,42 @@ std::string ClosingText(bool cancelled, const std::vector<std::filesystem::path>
     if (files.size() > 1)
         line(files.back());
     return text;
+}
+
+// What the layout of the pages reads from the printer: its page in the pages' orientation, its
+// resolution, and the orientation chosen for the pages. The printer is left in the pages' orientation,
+// which the print dialog then shows.
+struct PaperInForce {
+    int Width = 0;
+    int Height = 0;
+    int PixelsPerInchX = 0;
+    int PixelsPerInchY = 0;
+    std::optional<TPrinterOrientation> Chosen;
+    bool operator==(const PaperInForce&) const = default;
+};
+
+PaperInForce PaperOfPages(Printer& printer, TPrinterOrientation pages)
+{
+    PaperInForce paper;
+    paper.Chosen = printer.ChosenOrientation();
+    try {
+        printer.SetOrientation(pages);
+        paper.Width = printer.PageWidth();
+        paper.Height = printer.PageHeight();
+        paper.PixelsPerInchX = printer.PixelsPerInchX();
+        paper.PixelsPerInchY = printer.PixelsPerInchY();
+    } catch (const EPrinter&) {
+        paper.Width = paper.Height = 0; // a page that cannot be read is a paper of its own
+    }
+    return paper;
+}
+
+// The job is named after the report's first title; a report without one after its grid file.
+std::string JobTitle(const Report& report, const std::filesystem::path& gridFile)
+{
+    if (!report.Titles.empty() && report.Titles.front().find_first_not_of(' ') != std::string::npos)
+        return report.Titles.front();
+    return FileNameText(gridFile.filename());
 }
 
 } // namespace
@@ -145,8 +183,11 @@ bool TReportForm::ChoosePrintRange()
     ToPage = total;
     if (total == 0 || !printer_)
         return true; // nothing to choose from
+    const PaperInForce paper = PaperOfPages(*printer_, PagesOrientation());
     if (!PrintDialog1.Execute(*printer_))
         return false;
+    if (PaperOfPages(*printer_, PagesOrientation()) != paper)
+        LayOutAgain();
     switch (PrintDialog1.PrintRange) {
     case TPrintRange::prAllPages:
         FromPage = PrintDialog1.MinPage;
@@ -160,8 +201,19 @@ bool TReportForm::ChoosePrintRange()
         ToPage = PrintDialog1.ToPage;
         break;
     }
-    ClampPrintRange(FromPage, ToPage, total);
+    ClampPrintRange(FromPage, ToPage, PageTotal());
     return true;
+}
+
+void TReportForm::LayOutAgain()
+{
+    const int shown = PageIndex;
+    // The merge file's offsets stay as the load read them; only the page and the ratios are read again.
+    MergeSheet merge = CurrentReport.Merge;
+    Probe = ProbePrinter(printer_.get(), merge, [](const std::string& text) { Messages().ShowMessage(text); });
+    ReportDrawButtonClick();
+    if (HasPages() && shown > 0)
+        ShowViewAt(std::min(shown, PageTotal() - 1));
 }
 
 void TReportForm::PrinterSetupButtonClick()
@@ -203,8 +255,7 @@ void TReportForm::PrintRangeInForce()
     std::string closing;
     {
         PrintRun run(*this);
-        // The report's first title names the job (and the PDF file).
-        printer_->SetTitle(CurrentReport.Titles.empty() ? std::string() : CurrentReport.Titles.front());
+        printer_->SetTitle(JobTitle(CurrentReport, FileName));
         PrintCancelled = false;
         if (SheetMode == 2)
             ComposeTwoSheets();

@@ -8,8 +8,11 @@
 #include "TempFolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPrintDialog>
+#include <QRadioButton>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -149,6 +152,73 @@ TEST(PrintDialog, ThePlatformsDialogShowsTheBoundsAndTheSelection)
     EXPECT_EQ(dialog.PrintRange, TPrintRange::prSelection);
     EXPECT_TRUE(printer.Destination().empty());
     EXPECT_EQ(PdfOutputInForce().Target(), output); // no file was chosen
+}
+
+// The private CUPS server of scripts/cups-fixture: each queue as the default printer gives its own
+// paper and printable area, which the print dialog accepted unchanged leaves as they were; the
+// orientation chosen in the dialog is kept for the layout.
+TEST(SystemPrinter, CupsQueuesGiveTheirOwnPaper)
+{
+    if (!std::getenv("CUPS_SERVER") || !std::getenv("LEDGERLENS_TEST_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server: scripts/cups-fixture start; eval \"$(scripts/cups-fixture env)\"";
+    struct Case {
+        const char* queue;
+        double paperWidth; // the queue's default paper, points
+        double paperHeight;
+    };
+    const Case cases[] = {
+        {"LedgerlensLetter", 612, 792}, // Letter; A4 offered too
+        {"LedgerlensPDF", 595.3, 841.9}, // A4
+    };
+    // Every queue the fixture made (the PDF printer's only as root) is one that Qt offers.
+    const QStringList made = QString(std::getenv("LEDGERLENS_TEST_CUPS_QUEUES")).split(' ', Qt::SkipEmptyParts);
+    const QStringList queues = QPrinterInfo::availablePrinterNames();
+    ASSERT_TRUE(made.contains("LedgerlensLetter")) << made.join(", ").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        if (!made.contains(c.queue))
+            continue;
+        ASSERT_TRUE(queues.contains(c.queue)) << queues.join(", ").toStdString();
+        ScopedVariable defaultQueue("PRINTER", c.queue);
+        ScopedVariable batch("LEDGERLENS_BATCH", nullptr);
+        const std::unique_ptr<Printer> printer = SelectDefaultPrinter();
+        auto* system = dynamic_cast<SystemPrinter*>(printer.get());
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->Destination(), c.queue);
+        // The printable area lies on the paper, less than half an inch in from each edge.
+        const double width = printer->PageWidth() * 72.0 / printer->PixelsPerInchX();
+        const double height = printer->PageHeight() * 72.0 / printer->PixelsPerInchY();
+        EXPECT_LE(width, c.paperWidth);
+        EXPECT_GT(width, c.paperWidth - 72);
+        EXPECT_LE(height, c.paperHeight);
+        EXPECT_GT(height, c.paperHeight - 72);
+        const int pageWidth = printer->PageWidth();
+        const int pageHeight = printer->PageHeight();
+
+        TPrintDialog dialog;
+        for (const bool landscape : {false, true}) {
+            QTimer::singleShot(0, [landscape] {
+                auto* shown = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(shown, nullptr);
+                if (landscape) {
+                    QTimer::singleShot(0, [] {
+                        QWidget* properties = QApplication::activeModalWidget();
+                        ASSERT_NE(properties, nullptr);
+                        properties->findChild<QRadioButton*>("landscape")->click();
+                        qobject_cast<QDialog*>(properties)->accept();
+                    });
+                    shown->findChild<QPushButton*>("properties")->click();
+                }
+                shown->accept();
+            });
+            ASSERT_TRUE(dialog.Execute(*printer));
+            EXPECT_EQ(system->Destination(), c.queue);
+            EXPECT_EQ(printer->PageWidth(), pageWidth);
+            EXPECT_EQ(printer->PageHeight(), pageHeight);
+            EXPECT_EQ(system->ChosenOrientation(),
+                      landscape ? std::optional(TPrinterOrientation::poLandscape) : std::nullopt);
+        }
+    }
 }
 
 } // namespace
