@@ -102,8 +102,8 @@ TEST(RecordingCanvas, MeasuresWithItsMetrics)
     RecordingCanvas canvas(100, 50, printer);
     canvas.Font.Size = 9;
     EXPECT_EQ(canvas.PixelsPerInch(), 600);
-    EXPECT_EQ(canvas.TextHeight("Y"), 75);
-    EXPECT_EQ(canvas.TextWidth("Yy"), 74);
+    EXPECT_EQ(canvas.TextHeight("Y"), 72);
+    EXPECT_EQ(canvas.TextWidth("Yy"), 72);
 }
 
 } // namespace

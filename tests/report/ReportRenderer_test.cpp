@@ -177,7 +177,7 @@ TEST(ReportRendererTest, GoldenPages)
 // the header once.
 TEST(ReportRendererTest, BreakBeforeTheHeaderRowShowsItOnce)
 {
-    const Report report = MakeReport(MakeList(std::vector<std::string>(73, "x")), MakeNumberedGrid(3));
+    const Report report = MakeReport(MakeList(std::vector<std::string>(76, "x")), MakeNumberedGrid(3));
     MeasuringPrinter printer(1600, 2200, 192);
     ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
     renderer.BuildPages();
