@@ -252,10 +252,7 @@ void PainterCanvas::Rectangle(const TRect& rect)
     const QTransform& transform = painter_.worldTransform();
     if (transform.isIdentity()) {
         const int edge = std::max(border, narrowestRule_);
-        FillSolid(ToQRect(rect), ToQColor(Pen.Color));
-        const QRect inside = ToQRect(rect).adjusted(edge, edge, -edge, -edge);
-        if (inside.isValid())
-            FillSolid(inside, ToQColor(Brush.Color));
+        FillFramed(ToQRect(rect), edge, edge);
         return;
     }
     // Played scaled: the border in device pixels, never narrower than a rule.
@@ -269,11 +266,23 @@ void PainterCanvas::Rectangle(const TRect& rect)
     ForgetFill();
     painter_.save();
     painter_.resetTransform();
-    painter_.fillRect(box, ToQColor(Pen.Color));
+    FillFramed(box, across, down);
+    painter_.restore();
+    ForgetFill();
+}
+
+void PainterCanvas::FillFramed(const QRect& box, int across, int down)
+{
+    // The inside first and the border over it: a viewer that widens a fill's edge to its own pixel
+    // then cannot cover the border with the inside.
     const QRect inside = box.adjusted(across, down, -across, -down);
     if (inside.isValid())
-        painter_.fillRect(inside, ToQColor(Brush.Color));
-    painter_.restore();
+        FillSolid(inside, ToQColor(Brush.Color));
+    const QColor pen = ToQColor(Pen.Color);
+    FillSolid(QRect(box.left(), box.top(), box.width(), std::min(down, box.height())), pen);
+    FillSolid(QRect(box.left(), std::max(box.top(), box.bottom() + 1 - down), box.width(), std::min(down, box.height())), pen);
+    FillSolid(QRect(box.left(), box.top(), std::min(across, box.width()), box.height()), pen);
+    FillSolid(QRect(std::max(box.left(), box.right() + 1 - across), box.top(), std::min(across, box.width()), box.height()), pen);
 }
 
 void PainterCanvas::DrawEdge(const TRect& rect, unsigned sides)

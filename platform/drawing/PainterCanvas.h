@@ -47,6 +47,8 @@ private:
     void UsePen(const QColor& colour, int width);
     // The rectangle filled with the colour, no border.
     void FillSolid(const QRect& rect, const QColor& colour);
+    // The box in device pixels filled with the brush inside a border of the pen, across and down wide.
+    void FillFramed(const QRect& box, int across, int down);
     // A line without its end point, width device pixels wide whatever the scale.
     void DrawThinLine(const QColor& colour, TPoint from, TPoint to, int width = 1);
     // One line of text at its top-left corner on the brush colour, width its measured width.

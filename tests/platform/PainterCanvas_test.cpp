@@ -405,23 +405,6 @@ RecordedTable TablePage(const TextMetrics& metrics)
     return table;
 }
 
-// Whether a rule shows near a place (scaled), dark along all of the stretch between its ends: the
-// count of neighbouring device pixel lines that do; 0 when it dropped out.
-int DarkLinesNear(const QImage& image, bool across, double at, double from, double to, int darkest)
-{
-    int dark = 0;
-    const int first = static_cast<int>(at) - 2;
-    for (int line = std::max(0, first); line <= first + 4; ++line) {
-        bool whole = true;
-        for (int along = static_cast<int>(from) + 2; along < static_cast<int>(to) - 2 && whole; ++along) {
-            const QPoint p = across ? QPoint(along, line) : QPoint(line, along);
-            whole = image.valid(p) && qGray(image.pixel(p)) <= darkest;
-        }
-        dark += whole ? 1 : 0;
-    }
-    return dark;
-}
-
 // Shrunk into the preview, where a cell's fill lands on the device pixel of the rule beside it, every
 // rule still shows one device pixel wide.
 TEST(PainterCanvas, RulesShowOnePixelWideWhenAPageIsPlayedSmaller)
@@ -479,6 +462,11 @@ TEST(PainterCanvas, RulesOnPaperAreATenthOfAMillimetreAtLeast)
     const QImage coarse = PdfPagePicture(file, 100);
     ASSERT_FALSE(coarse.isNull());
     const double s = 100.0 / 600;
+    // The frame's edges lie over its inside: none of them is lost at the inside's edge.
+    for (const double y : {600.0, 997.0})
+        EXPECT_GE(DarkLinesNear(coarse, true, y * s, 100 * s, 2000 * s, 96), 1) << "frame across at " << y;
+    for (const double x : {100.0, 1997.0})
+        EXPECT_GE(DarkLinesNear(coarse, false, x * s, 600 * s, 1000 * s, 96), 1) << "frame down at " << x;
     for (const int y : table.across)
         EXPECT_GE(DarkLinesNear(coarse, true, (1200 + y / 2.0) * s, (100 + table.left / 2.0) * s, (100 + table.right / 2.0) * s, 96), 1)
             << "across at " << y;
