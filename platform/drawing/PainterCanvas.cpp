@@ -221,8 +221,8 @@ void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to, i
         painter_.setPen(QPen(colour, 0));
         painter_.drawPoints(points.data(), static_cast<int>(points.size()));
     } else {
-        for (const QPoint& point : points)
-            painter_.fillRect(QRect(point.x() - before, point.y() - before, width, width), colour);
+        painter_.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+        painter_.drawLine(points.front(), points.back());
     }
     painter_.restore();
 }
@@ -449,8 +449,8 @@ void PainterCanvas::StretchDraw(const TRect& rect, const Recording& recording)
     painter_.scale(static_cast<double>(rect.Width()) / recording.Width(), static_cast<double>(rect.Height()) / recording.Height());
 
     ForgetFill();
-    const QTransform& transform = painter_.worldTransform();
-    if (ScaleAcross(transform) < 1 || ScaleDown(transform) < 1)
+    const bool shrunk = ScaleAcross(painter_.worldTransform()) < 1 || ScaleDown(painter_.worldTransform()) < 1;
+    if (shrunk)
         recording.ReplayRulesOnTop(*this);
     else
         recording.Replay(*this);
