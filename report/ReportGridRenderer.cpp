@@ -135,7 +135,14 @@ void ReportRenderer::DrawCellText(Canvas& canvas, int X, int Y, int W, int H, in
             x = X + (W - tw) / 2;
         else if (code == 3 || code == 13)
             x = X + W - tw - 4 * ux;
-        canvas.TextOut(x, Y + (H - th) / 2, text);
+        const int y = Y + (H - th) / 2;
+        // Kept inside the box's rules: a text wider than its column neither covers its neighbour nor
+        // erases the rules with its background.
+        const TRect inside{X + ux, Y + uy, X + W - ux, Y + H - uy};
+        if (x >= inside.Left && y >= inside.Top && x + tw <= inside.Right && y + th <= inside.Bottom)
+            canvas.TextOut(x, y, text);
+        else
+            canvas.TextOutClipped(inside, x, y, text);
     }
     canvas.Brush.Color = savedBrush;
 }
@@ -354,6 +361,9 @@ int ReportRenderer::DrawGridRowCells(const TStringGrid& grid, int r, int x0, int
                 stacked = CurLinesType != 1 && CurCellLines[c] > 1;
         }
 
+        // Only a run of stacked members reaches its owner: a cell drawn in one line ends it.
+        if (!stacked)
+            mergedWidth = 0;
         if (groupHeader) {
             // The run of group header cells to the left, visible columns only.
             int runWidth = 0;

@@ -50,7 +50,7 @@ public:
 
     virtual ~Canvas() = default;
 
-    // The resolution at which font points become pixels (a printer page keeps its points).
+    // The resolution drawn at; fonts come out at FontPixelHeight there (a page is the screen scaled).
     int PixelsPerInch() const { return Metrics().PixelsPerInch(); }
     // Extent of a one-line text in the current font; control characters are not measured.
     int TextWidth(std::string_view text) const { return Metrics().TextWidth(Font, text); }

@@ -4,11 +4,11 @@
 
 int FixedTextMetrics::TextWidth(const TFont& font, std::string_view text) const
 {
-    const int byteWidth = std::max(1, font.PixelHeight(pixelsPerInch_) / 2);
+    const int byteWidth = std::max(1, FontPixelHeight(font, pixelsPerInch_) / 2);
     return static_cast<int>(OneLineText(text).size()) * byteWidth;
 }
 
 int FixedTextMetrics::TextHeight(const TFont& font, std::string_view) const
 {
-    return font.PixelHeight(pixelsPerInch_);
+    return FontPixelHeight(font, pixelsPerInch_);
 }

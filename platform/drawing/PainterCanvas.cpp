@@ -9,6 +9,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QList>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -27,6 +28,28 @@ int DeviceResolution(const QPainter& painter)
 {
     const QPaintDevice* device = painter.device();
     return device ? device->logicalDpiY() : kScreenPixelsPerInch;
+}
+
+// The narrowest rule drawn, in device pixels: one on a screen, 0.1 mm on paper (a printer's or a PDF
+// writer's page), so that rules stay visible however far a page is scaled down.
+int NarrowestRule(const QPainter& painter)
+{
+    constexpr double kNarrowestRuleMillimetres = 0.1;
+    const QPaintDevice* device = painter.device();
+    if (!dynamic_cast<const QPagedPaintDevice*>(device))
+        return 1;
+    return std::max(1, static_cast<int>(std::ceil(kNarrowestRuleMillimetres * device->logicalDpiY() / 25.4)));
+}
+
+// Device pixels per pixel drawn, across and down (the canvas is only ever scaled and moved).
+double ScaleAcross(const QTransform& transform)
+{
+    return std::hypot(transform.m11(), transform.m12());
+}
+
+double ScaleDown(const QTransform& transform)
+{
+    return std::hypot(transform.m21(), transform.m22());
 }
 
 QRect ToQRect(const TRect& rect)
@@ -65,7 +88,8 @@ int RoundedQuotient(int numerator, int denominator)
 } // namespace
 
 PainterCanvas::PainterCanvas(QPainter& painter, int pixelsPerInch)
-    : painter_(painter), metrics_(pixelsPerInch > 0 ? pixelsPerInch : DeviceResolution(painter))
+    : painter_(painter), metrics_(pixelsPerInch > 0 ? pixelsPerInch : DeviceResolution(painter)),
+      narrowestRule_(NarrowestRule(painter))
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
@@ -145,8 +169,12 @@ void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour)
 void PainterCanvas::UsePen(const QColor& colour, int width)
 {
     QPen pen(colour);
-    if (width <= 1) {
-        pen.setWidth(0); // cosmetic: one device pixel, also when a recording is played scaled
+    const QTransform& transform = painter_.worldTransform();
+    const double deviceWidth = width * std::min(ScaleAcross(transform), ScaleDown(transform));
+    if (width <= 1 || deviceWidth < narrowestRule_) {
+        // Cosmetic, in device pixels: also when a recording is played scaled. Width 0 is one pixel.
+        pen.setCosmetic(true);
+        pen.setWidth(narrowestRule_ > 1 ? narrowestRule_ : 0);
     } else {
         pen.setWidth(width);
         pen.setCapStyle(Qt::RoundCap);
@@ -155,10 +183,10 @@ void PainterCanvas::UsePen(const QColor& colour, int width)
     painter_.setPen(pen);
 }
 
-void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to)
+void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to, int width)
 {
     // Rasterised here, in device pixels: Qt leaves out one end of a line whichever way it runs, the
-    // platform always the end point.
+    // platform always the end point. A line wider than a pixel lies centred on the pixels it crosses.
     const QTransform& transform = painter_.worldTransform();
     const bool unscaled = transform.isIdentity();
     const QPoint a = unscaled ? QPoint(from.X, from.Y) : transform.map(QPointF(from.X, from.Y)).toPoint();
@@ -167,30 +195,38 @@ void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to)
     const int dy = b.y() - a.y();
     if (dx == 0 && dy == 0)
         return;
-    // Rules across and down on an unscaled page (every printed report line) are plain fills; saving
-    // and restoring the painter around each would cost more than the line.
-    if (unscaled && (dx == 0 || dy == 0)) {
-        if (dy == 0)
-            FillSolid(QRect(dx > 0 ? a.x() : b.x() + 1, a.y(), std::abs(dx), 1), colour);
-        else
-            FillSolid(QRect(a.x(), dy > 0 ? a.y() : b.y() + 1, 1, std::abs(dy)), colour);
+    const int before = (width - 1) / 2;
+    if (dx == 0 || dy == 0) {
+        const QRect rule = dy == 0 ? QRect(dx > 0 ? a.x() : b.x() + 1, a.y() - before, std::abs(dx), width)
+                                   : QRect(a.x() - before, dy > 0 ? a.y() : b.y() + 1, width, std::abs(dy));
+        // Rules across and down on an unscaled page (every printed report line) are plain fills;
+        // saving and restoring the painter around each would cost more than the line.
+        if (unscaled) {
+            FillSolid(rule, colour);
+            return;
+        }
+        ForgetFill();
+        painter_.save();
+        painter_.resetTransform();
+        FillSolid(rule, colour);
+        painter_.restore();
+        ForgetFill();
         return;
     }
     ForgetFill();
     painter_.save();
     painter_.resetTransform();
-    if (dy == 0) {
-        painter_.fillRect(QRect(dx > 0 ? a.x() : b.x() + 1, a.y(), std::abs(dx), 1), colour);
-    } else if (dx == 0) {
-        painter_.fillRect(QRect(a.x(), dy > 0 ? a.y() : b.y() + 1, 1, std::abs(dy)), colour);
-    } else {
-        const int steps = std::max(std::abs(dx), std::abs(dy));
-        QList<QPoint> points;
-        points.reserve(steps);
-        for (int i = 0; i < steps; ++i)
-            points.append(QPoint(a.x() + RoundedQuotient(i * dx, steps), a.y() + RoundedQuotient(i * dy, steps)));
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    QList<QPoint> points;
+    points.reserve(steps);
+    for (int i = 0; i < steps; ++i)
+        points.append(QPoint(a.x() + RoundedQuotient(i * dx, steps), a.y() + RoundedQuotient(i * dy, steps)));
+    if (width <= 1) {
         painter_.setPen(QPen(colour, 0));
         painter_.drawPoints(points.data(), static_cast<int>(points.size()));
+    } else {
+        painter_.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+        painter_.drawLine(points.front(), points.back());
     }
     painter_.restore();
 }
@@ -198,7 +234,7 @@ void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to)
 void PainterCanvas::DrawLine(TPoint from, TPoint to)
 {
     if (Pen.Width <= 1) {
-        DrawThinLine(ToQColor(Pen.Color), from, to);
+        DrawThinLine(ToQColor(Pen.Color), from, to, narrowestRule_);
         return;
     }
     ForgetFill();
@@ -217,10 +253,40 @@ void PainterCanvas::Rectangle(const TRect& rect)
     if (rect.IsEmpty())
         return;
     const int border = std::max(1, Pen.Width);
-    FillSolid(ToQRect(rect), ToQColor(Pen.Color));
-    const TRect inside{rect.Left + border, rect.Top + border, rect.Right - border, rect.Bottom - border};
-    if (!inside.IsEmpty())
-        FillSolid(ToQRect(inside), ToQColor(Brush.Color));
+    const QTransform& transform = painter_.worldTransform();
+    if (transform.isIdentity()) {
+        const int edge = std::max(border, narrowestRule_);
+        FillFramed(ToQRect(rect), edge, edge);
+        return;
+    }
+    // Played scaled: the border in device pixels, never narrower than a rule.
+    const QRectF mapped = transform.mapRect(QRectF(rect.Left, rect.Top, rect.Width(), rect.Height()));
+    const QRect box(QPoint(static_cast<int>(std::lround(mapped.left())), static_cast<int>(std::lround(mapped.top()))),
+                    QPoint(static_cast<int>(std::lround(mapped.right())) - 1, static_cast<int>(std::lround(mapped.bottom())) - 1));
+    if (!box.isValid())
+        return;
+    const int across = std::max(narrowestRule_, static_cast<int>(std::lround(border * ScaleAcross(transform))));
+    const int down = std::max(narrowestRule_, static_cast<int>(std::lround(border * ScaleDown(transform))));
+    ForgetFill();
+    painter_.save();
+    painter_.resetTransform();
+    FillFramed(box, across, down);
+    painter_.restore();
+    ForgetFill();
+}
+
+void PainterCanvas::FillFramed(const QRect& box, int across, int down)
+{
+    // The inside first and the border over it: a viewer that widens a fill's edge to its own pixel
+    // then cannot cover the border with the inside.
+    const QRect inside = box.adjusted(across, down, -across, -down);
+    if (inside.isValid())
+        FillSolid(inside, ToQColor(Brush.Color));
+    const QColor pen = ToQColor(Pen.Color);
+    FillSolid(QRect(box.left(), box.top(), box.width(), std::min(down, box.height())), pen);
+    FillSolid(QRect(box.left(), std::max(box.top(), box.bottom() + 1 - down), box.width(), std::min(down, box.height())), pen);
+    FillSolid(QRect(box.left(), box.top(), std::min(across, box.width()), box.height()), pen);
+    FillSolid(QRect(std::max(box.left(), box.right() + 1 - across), box.top(), std::min(across, box.width()), box.height()), pen);
 }
 
 void PainterCanvas::DrawEdge(const TRect& rect, unsigned sides)
@@ -448,7 +514,11 @@ void PainterCanvas::StretchDraw(const TRect& rect, const Recording& recording)
     painter_.scale(static_cast<double>(rect.Width()) / recording.Width(), static_cast<double>(rect.Height()) / recording.Height());
 
     ForgetFill();
-    recording.Replay(*this);
+    const bool shrunk = ScaleAcross(painter_.worldTransform()) < 1 || ScaleDown(painter_.worldTransform()) < 1;
+    if (shrunk)
+        recording.ReplayRulesOnTop(*this);
+    else
+        recording.Replay(*this);
     ForgetFill();
 
     painter_.restore();

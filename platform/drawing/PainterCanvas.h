@@ -1,6 +1,8 @@
 #pragma once
 // The canvas over a QPainter: widgets, images, printers and PDF. Draws as the platform did: no
 // anti-aliasing of lines and fills, one-pixel lines without their end point, text on the brush colour.
+// Lines and rectangle borders are never narrower than one device pixel on a screen and 0.1 mm on paper,
+// however far a recording is scaled down.
 #include "Canvas.h"
 #include "QtTextMetrics.h"
 
@@ -45,8 +47,10 @@ private:
     void UsePen(const QColor& colour, int width);
     // The rectangle filled with the colour, no border.
     void FillSolid(const QRect& rect, const QColor& colour);
-    // A one-pixel line without its end point, one device pixel wide whatever the scale.
-    void DrawThinLine(const QColor& colour, TPoint from, TPoint to);
+    // The box in device pixels filled with the brush inside a border of the pen, across and down wide.
+    void FillFramed(const QRect& box, int across, int down);
+    // A line without its end point, width device pixels wide whatever the scale.
+    void DrawThinLine(const QColor& colour, TPoint from, TPoint to, int width = 1);
     // One line of text at its top-left corner on the brush colour, width its measured width.
     void DrawTextLine(int x, int y, const QString& text, int width);
     // The text on a PDF page, its baseline starting at baseline, without its blank glyphs.
@@ -61,6 +65,7 @@ private:
 
     QPainter& painter_;
     QtTextMetrics metrics_;
+    int narrowestRule_; // device pixels: one on a screen, 0.1 mm on paper
     // The last pens and brush set, kept to be set again without being built and compared anew.
     QPen fillPen_{Qt::NoPen};
     QBrush fillBrush_;

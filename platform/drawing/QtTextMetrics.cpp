@@ -17,7 +17,8 @@ bool SameFace(const TFont& a, const TFont& b)
 QtTextMetrics::Prepared& QtTextMetrics::Prepare(const TFont& font) const
 {
     if (!prepared_ || !SameFace(prepared_->font, font)) {
-        QFont qtFont = ToQFont(font, pixelsPerInch_);
+        QFont qtFont = ToQFont(font, kScreenPixelsPerInch);
+        qtFont.setPixelSize(FontPixelHeight(font, pixelsPerInch_));
         prepared_.emplace(Prepared{font, qtFont, QFontMetrics(qtFont), {}, -1});
     }
     return *prepared_;

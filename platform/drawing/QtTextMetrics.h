@@ -1,5 +1,6 @@
 #pragma once
-// Measurement with Qt's fonts (QFontMetrics), as the screen or a page at a resolution shows them.
+// Measurement with Qt's fonts (QFontMetrics), as the screen or a page at a resolution shows them: the
+// font's screen size times the page's whole ratio to the screen (FontPixelHeight).
 // Needs the Qt GUI application; not for use from several threads at once.
 #include "TextMetrics.h"
 

@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -98,6 +99,76 @@ const char* AlignName(TextAlign align)
     return "";
 }
 
+// Rules across and down held back while a recording plays, to be drawn after all else; a rectangle
+// drawn meanwhile takes out of them what it covers, as it would have drawn over them in order.
+class HeldRules {
+public:
+    // Holds a one-pixel line across or down; false for any other line, which draws in its turn.
+    bool Hold(const TPen& pen, TPoint from, TPoint to)
+    {
+        const bool across = from.Y == to.Y;
+        if (!across && from.X != to.X)
+            return false;
+        const int a = across ? from.X : from.Y;
+        const int b = across ? to.X : to.Y;
+        if (a == b)
+            return true; // a line to its own start draws nothing
+        // The end point is left out: a line running backwards covers (b, a].
+        rules_.push_back({pen, across, across ? from.Y : from.X, a < b ? a : b + 1, a < b ? b : a + 1});
+        return true;
+    }
+
+    void Cover(const TRect& rect)
+    {
+        if (rect.IsEmpty())
+            return;
+        const std::size_t count = rules_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Rule& rule = rules_[i];
+            const int low = rule.Across ? rect.Left : rect.Top;
+            const int high = rule.Across ? rect.Right : rect.Bottom;
+            const int sideLow = rule.Across ? rect.Top : rect.Left;
+            const int sideHigh = rule.Across ? rect.Bottom : rect.Right;
+            if (rule.At < sideLow || rule.At >= sideHigh || high <= rule.Start || low >= rule.End)
+                continue;
+            const int end = rule.End;
+            rule.End = std::max(rule.Start, low);
+            if (high < end)
+                rules_.push_back({rules_[i].Pen, rules_[i].Across, rules_[i].At, high, end});
+        }
+        std::erase_if(rules_, [](const Rule& rule) { return rule.Start >= rule.End; });
+    }
+
+    // Draws what is left of the rules, each in its own pen, and puts the pen back.
+    void Draw(Canvas& target) const
+    {
+        if (rules_.empty())
+            return;
+        const TPen pen = target.Pen;
+        for (const Rule& rule : rules_) {
+            target.Pen = rule.Pen;
+            if (rule.Across) {
+                target.MoveTo(rule.Start, rule.At);
+                target.LineTo(rule.End, rule.At);
+            } else {
+                target.MoveTo(rule.At, rule.Start);
+                target.LineTo(rule.At, rule.End);
+            }
+        }
+        target.Pen = pen;
+    }
+
+private:
+    struct Rule {
+        TPen Pen;
+        bool Across;
+        int At;    // its row (across) or column (down)
+        int Start; // its pixels along it: Start to End - 1
+        int End;
+    };
+    std::vector<Rule> rules_;
+};
+
 } // namespace
 
 Recording::Recording(int width, int height, int pixelsPerInch, std::vector<Op> ops)
@@ -113,18 +184,50 @@ const std::vector<Recording::Op>& Recording::Ops() const
 
 void Recording::Replay(Canvas& target) const
 {
+    Play(target, false);
+}
+
+void Recording::ReplayRulesOnTop(Canvas& target) const
+{
+    Play(target, true);
+}
+
+void Recording::Play(Canvas& target, bool rulesOnTop) const
+{
+    HeldRules held;
+    // An opaque rectangle drawn now covers what it overlaps of the rules held back.
+    const auto covers = [&](const TRect& rect) {
+        if (rulesOnTop)
+            held.Cover(rect);
+    };
     for (const Op& op : Ops()) {
         std::visit(Overloaded{
                        [&](const PenChange& o) { target.Pen = o.Pen; },
                        [&](const BrushChange& o) { target.Brush = o.Brush; },
                        [&](const FontChange& o) { target.Font = o.Font; },
                        [&](const Line& o) {
+                           if (rulesOnTop && target.Pen.Width <= 1 && held.Hold(target.Pen, o.From, o.To))
+                               return;
                            target.MoveTo(o.From.X, o.From.Y);
                            target.LineTo(o.To.X, o.To.Y);
                        },
-                       [&](const Fill& o) { target.FillRect(o.Rect); },
-                       [&](const Frame& o) { target.Rectangle(o.Rect); },
+                       [&](const Fill& o) {
+                           covers(o.Rect);
+                           target.FillRect(o.Rect);
+                       },
+                       [&](const Frame& o) {
+                           covers(o.Rect);
+                           target.Rectangle(o.Rect);
+                       },
                        [&](const TextLine& o) {
+                           if (rulesOnTop) {
+                               // The text's background, as far as its clip lets it reach.
+                               TRect background{o.At.X, o.At.Y, o.At.X + target.TextWidth(o.Text), o.At.Y + target.TextHeight(o.Text)};
+                               if (o.Clip)
+                                   background = {std::max(background.Left, o.Clip->Left), std::max(background.Top, o.Clip->Top),
+                                                 std::min(background.Right, o.Clip->Right), std::min(background.Bottom, o.Clip->Bottom)};
+                               covers(background);
+                           }
                            if (o.Clip)
                                target.TextOutClipped(*o.Clip, o.At.X, o.At.Y, o.Text);
                            else
@@ -134,11 +237,15 @@ void Recording::Replay(Canvas& target) const
                        [&](const Edge& o) { target.DrawEdge(o.Rect, o.Sides); },
                        [&](const FocusFrame& o) { target.DrawFocusRect(o.Rect); },
                        [&](const ArcOutline& o) { target.Arc(o.Box, o.Start, o.End); },
-                       [&](const StretchedPicture& o) { target.StretchDraw(o.Rect, o.Image); },
+                       [&](const StretchedPicture& o) {
+                           covers(o.Rect);
+                           target.StretchDraw(o.Rect, o.Image);
+                       },
                        [&](const StretchedRecording& o) { target.StretchDraw(o.Rect, *o.Page); },
                    },
                    op);
     }
+    held.Draw(target);
 }
 
 std::string Recording::Dump() const

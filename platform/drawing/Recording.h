@@ -78,12 +78,18 @@ public:
 
     // Plays the list into target at the recorded coordinates, setting its pen, brush and font as recorded.
     void Replay(Canvas& target) const;
+    // The same with the rules (lines across or down of a pen one pixel wide or less) drawn after all
+    // else, less what a fill, frame, picture or text background drawn after them covers: the picture
+    // drawn in order, but played smaller a fill beside a rule can no longer reach the rule's device
+    // pixels and cover it.
+    void ReplayRulesOnTop(Canvas& target) const;
 
     // One line per call, for example «Brush 0xFAFAFA», «Fill 0,0,64,20», «Text 2,4 "가"»; texts in UTF-8
     // with control characters as #13; a nested recording indented under its StretchDraw line.
     std::string Dump() const;
 
 private:
+    void Play(Canvas& target, bool rulesOnTop) const;
     void DumpTo(std::string& out, const std::string& indent) const;
 
     int width_ = 0;

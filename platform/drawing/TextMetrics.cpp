@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+int FontPixelHeight(const TFont& font, int pixelsPerInch)
+{
+    return font.PixelHeight(kScreenPixelsPerInch) * std::max(1, pixelsPerInch / kScreenPixelsPerInch);
+}
+
 std::string OneLineText(std::string_view text)
 {
     std::string visible;

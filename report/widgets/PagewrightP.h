@@ -162,6 +162,9 @@ public:
     TPrintDialog PrintDialog1;
     // Image1's picture: the view at screen scale, never shown itself; Image2 shows it zoomed.
     QImage PreviewImage;
+    // The view PreviewImage shows (its frames and pages), which Image2 draws at its own scale: a zoomed
+    // view keeps its rules a pixel wide and its text sharp.
+    Recording PreviewView;
 
     // The pages' size in printer pixels as laid out, the printer pixels per screen pixel, and whether
     // the pages were enlarged past the paper.
@@ -216,6 +219,8 @@ private:
     int PageStep() const;
     void ShowViewAt(int pageIndex);
     void ShowPageImage(const Recording& page);
+    // The view into PreviewView and PreviewImage, zoomed as set.
+    void ShowView(Recording view);
     void ComposeView(int sheetMode);
     // False, after "Printer Error..", when the printer was unusable at the load.
     bool PrinterUsable();

@@ -1,10 +1,12 @@
 // TReportForm's preview: each page recorded once in printer pixels and drawn into the page picture at
-// screen scale (one, two or four pages to a view); the zoomed copy of that picture shown in the preview
-// area; the zoom, page and view buttons.
+// screen scale (one, two or four pages to a view); the zoomed view, drawn from the same recordings at
+// its own scale, shown in the preview area; the zoom, page and view buttons.
 #include "PagewrightP.h"
 
 #include "Codec.h"
 #include "PainterCanvas.h"
+#include "QtTextMetrics.h"
+#include "RecordingCanvas.h"
 #include "SheetLayout.h"
 #include "ZuLib.h"
 
@@ -24,22 +26,29 @@ int ScreenLength(int printerPixels, double ratio)
     return static_cast<int>(std::trunc(printerPixels / (ratio > 0 ? ratio : 1.0)));
 }
 
-// Draws on the page picture, scaled down when the page picture had to be made smaller than the page.
-class PreviewPainter {
+// Records a view at screen scale: the pages stretched into it, and the frames around them.
+class ViewRecorder {
 public:
-    PreviewPainter(QImage& image, double scale) : painter_(&image), canvas_(painter_, kScreenPixelsPerInch)
+    ViewRecorder(int width, int height) : canvas_(width, height, metrics_)
     {
-        if (scale != 1.0)
-            painter_.scale(scale, scale);
         canvas_.Pen = TPen{clBlack, 1};
         canvas_.Brush = TBrush{clWhite};
     }
     Canvas& canvas() { return canvas_; }
+    Recording Take() { return canvas_.TakeRecording(); }
 
 private:
-    QPainter painter_;
-    PainterCanvas canvas_;
+    QtTextMetrics metrics_;
+    RecordingCanvas canvas_;
 };
+
+// The view drawn into an image, stretched over the rectangle.
+void PaintView(QImage& image, const TRect& into, const Recording& view)
+{
+    QPainter painter(&image);
+    PainterCanvas canvas(painter, kScreenPixelsPerInch);
+    canvas.StretchDraw(into, view);
+}
 
 } // namespace
 
@@ -76,17 +85,13 @@ void TReportForm::ShowZoomedPage()
     const QSize area = ScrollBox1->viewport()->size();
     sheet->resize(std::max(area.width(), at.X + w), std::max(area.height(), at.Y + h));
     Image2->setGeometry(at.X, at.Y, w, h);
-    // The picture drawn as large as fits, from the view's top-left corner; a failure leaves it blank.
+    // The view drawn as large as fits, from the view's top-left corner: drawn at this scale from its
+    // recording, not the picture shrunk, so that no rule fades or drops out. A failure leaves it blank.
     QImage zoomed(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
     zoomed.fill(Qt::white);
     const TPoint fit = FitBitmapSize(PreviewImage.width(), PreviewImage.height(), w, h);
-    if (fit.X > 0 && fit.Y > 0) {
-        const QImage scaled = PreviewImage.scaled(fit.X, fit.Y, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (!scaled.isNull()) {
-            QPainter painter(&zoomed);
-            painter.drawImage(0, 0, scaled);
-        }
-    }
+    if (fit.X > 0 && fit.Y > 0 && !zoomed.isNull())
+        PaintView(zoomed, TRect{0, 0, fit.X, fit.Y}, PreviewView);
     Image2->setPixmap(QPixmap::fromImage(zoomed));
     Image2->show();
     Image2->setUpdatesEnabled(true);
@@ -97,15 +102,22 @@ void TReportForm::ShowZoomedPage()
     ScrollBox1->repaint();
 }
 
+void TReportForm::ShowView(Recording view)
+{
+    PreviewView = std::move(view);
+    NewPageImage(PreviewView.Width(), PreviewView.Height());
+    ApplyZoom();
+    PaintView(PreviewImage, TRect{0, 0, PreviewImage.width(), PreviewImage.height()}, PreviewView);
+}
+
 void TReportForm::ShowPageImage(const Recording& page)
 {
     const TPageGeometry geometry = PageGeometry();
     const int width = ScreenLength(geometry.Width, geometry.RatioX);
     const int height = ScreenLength(geometry.Height, geometry.RatioY);
-    NewPageImage(width, height);
-    ApplyZoom();
-    PreviewPainter painter(PreviewImage, PreviewScale(width, height));
-    painter.canvas().StretchDraw(TRect{0, 0, width, height}, page);
+    ViewRecorder view(width, height);
+    view.canvas().StretchDraw(TRect{0, 0, width, height}, page);
+    ShowView(view.Take());
 }
 
 void TReportForm::PaintPageImage()
@@ -117,6 +129,7 @@ void TReportForm::PaintPageImage()
         page = RenderAnyPage(PageIndex, 2);
     if (!page) {
         PreviewImage = QImage();
+        PreviewView = Recording();
         Image2->hide();
         return;
     }
@@ -269,18 +282,16 @@ void TReportForm::ComposeView(int sheetMode)
         width = ScreenLength(sw, geometry.RatioX);
         height = ScreenLength(sh, geometry.RatioY);
     }
-    NewPageImage(width, height);
-    const double scale = PreviewScale(width, height);
+    ViewRecorder view(width, height);
     for (int i = pages.First; i <= pages.Last; ++i) {
         const int slot = i - pages.First + 1;
         const std::optional<Recording> page = RenderAnyPage(i, 4);
         const TRect frame = sheetMode == 2 ? ViewFrame(TwoPageSlot(slot, sh, sw, portrait), geometry.RatioY, 10, 20)
                                            : ViewFrame(FourPageSlot(slot, sh, sw), geometry.RatioY, 10, 10);
-        PreviewPainter painter(PreviewImage, scale);
-        painter.canvas().Rectangle(frame);
+        view.canvas().Rectangle(frame);
         if (page)
-            painter.canvas().StretchDraw(frame, *page);
+            view.canvas().StretchDraw(frame, *page);
     }
-    ApplyZoom();
+    ShowView(view.Take());
     ShowZoomedPage();
 }

@@ -56,7 +56,7 @@ TEST(FakePrinter, MeasuresAtItsResolutionAndDrawsNothingOutsideAJob)
     printer.SetResolution(300);
     printer.Canvas().Font.Size = 12;
     EXPECT_EQ(printer.PixelsPerInchX(), 300);
-    EXPECT_EQ(printer.Canvas().TextHeight("Y"), 50); // 12 points at 300 per inch
+    EXPECT_EQ(printer.Canvas().TextHeight("Y"), 48); // 12 points: 16 screen pixels, 3 times
     printer.Canvas().TextOut(0, 0, "lost");
     printer.BeginDoc();
     printer.EndDoc();

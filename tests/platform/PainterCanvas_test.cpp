@@ -1,6 +1,7 @@
 #include "PainterCanvas.h"
 
 #include "FixedTextMetrics.h"
+#include "PdfPictures.h"
 #include "QtTestApplication.h"
 
 #include <QGuiApplication>
@@ -11,12 +12,18 @@
 #include "TestPictures.h"
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QGuiApplication>);
 
@@ -349,6 +356,123 @@ TEST(PainterCanvas, OnItsOwnPageLeavesOutOnlyFillsThatCannotShow)
         }
         EXPECT_EQ(device.Fills(), test.fills);
     }
+}
+
+// A table as the report records it at 6 printer pixels per screen pixel: each cell's fill starts a
+// screen pixel inside its rules, runs a screen pixel past its right and bottom rules, and comes before
+// them, so the next cell's fill lies 6 printer pixels beside a rule.
+struct RecordedTable {
+    Recording page;
+    std::vector<int> across; // the rows of the rules across
+    std::vector<int> down;   // the columns of the rules down
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+RecordedTable TablePage(const TextMetrics& metrics)
+{
+    constexpr int ux = 6, columns = 12, rows = 12, width = 120, height = 90, x0 = 100, y0 = 100;
+    RecordingCanvas canvas(2000, 1500, metrics);
+    RecordedTable table;
+    canvas.Brush.Color = clWhite;
+    for (int r = 0; r < rows; ++r) {
+        const int y = y0 + r * (height - ux);
+        for (int c = 0; c < columns; ++c) {
+            const int x = x0 + c * (width - ux);
+            canvas.FillRect({x + ux, y + ux, x + ux + width, y + ux + height});
+            if (r == 0) {
+                canvas.MoveTo(x, y);
+                canvas.LineTo(x + width, y);
+            }
+            canvas.MoveTo(x, y + height - ux);
+            canvas.LineTo(x + width, y + height - ux);
+            if (c == 0) {
+                canvas.MoveTo(x, y);
+                canvas.LineTo(x, y + height);
+            }
+            canvas.MoveTo(x + width - ux, y);
+            canvas.LineTo(x + width - ux, y + height);
+        }
+    }
+    for (int r = 0; r <= rows; ++r)
+        table.across.push_back(y0 + r * (height - ux));
+    for (int c = 0; c <= columns; ++c)
+        table.down.push_back(x0 + c * (width - ux));
+    table.left = table.down.front();
+    table.top = table.across.front();
+    table.right = table.down.back();
+    table.bottom = table.across.back();
+    table.page = canvas.TakeRecording();
+    return table;
+}
+
+// Shrunk into the preview, where a cell's fill lands on the device pixel of the rule beside it, every
+// rule still shows one device pixel wide.
+TEST(PainterCanvas, RulesShowOnePixelWideWhenAPageIsPlayedSmaller)
+{
+    const FixedTextMetrics printer(600);
+    const RecordedTable table = TablePage(printer);
+    for (const double scale : {1.0 / 6, 1.0 / 11, 1.0 / 13, 1.0 / 17}) {
+        SCOPED_TRACE(scale);
+        const QImage image = Paint(
+            [&](PainterCanvas& canvas) {
+                canvas.StretchDraw({0, 0, static_cast<int>(2000 * scale), static_cast<int>(1500 * scale)}, table.page);
+            },
+            static_cast<int>(2000 * scale), static_cast<int>(1500 * scale));
+        const double sx = static_cast<int>(2000 * scale) / 2000.0;
+        const double sy = static_cast<int>(1500 * scale) / 1500.0;
+        for (const int y : table.across)
+            EXPECT_EQ(DarkLinesNear(image, true, y * sy, table.left * sx, table.right * sx, 0), 1) << "across at " << y;
+        for (const int x : table.down)
+            EXPECT_EQ(DarkLinesNear(image, false, x * sx, table.top * sy, table.bottom * sy, 0), 1) << "down at " << x;
+    }
+}
+
+// On paper a rule is 0.1 mm wide at least: drawn straight on the page, around a frame, and in a page
+// played at half its size onto a sheet; at a viewer's 100 pixels per inch each still shows dark.
+TEST(PainterCanvas, RulesOnPaperAreATenthOfAMillimetreAtLeast)
+{
+    const TempFolder folder("paper-rules");
+    const std::filesystem::path file = folder.Path() / "rules.pdf";
+    const FixedTextMetrics printer(600);
+    const RecordedTable table = TablePage(printer);
+    {
+        QPdfWriter writer(QString::fromStdString(file.string()));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(100, 100), QPageSize::Millimeter), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        PainterCanvas canvas(painter, 600);
+        canvas.MoveTo(100, 300);
+        canvas.LineTo(2000, 300);
+        canvas.Rectangle({100, 600, 2000, 1000});
+        canvas.StretchDraw({100, 1200, 1100, 1950}, table.page);
+    }
+    const QImage fine = PdfPagePicture(file, 600);
+    ASSERT_FALSE(fine.isNull());
+    // 0.1 mm is 2.4 pixels at 600 per inch: 3 pixels, and the PDF's hairline of a fill's own colour
+    // around it may add one.
+    for (const int width : {DarkLinesNear(fine, true, 300, 100, 2000, 64), DarkLinesNear(fine, true, 601, 100, 2000, 64),
+                            DarkLinesNear(fine, false, 101, 600, 1000, 64),
+                            DarkLinesNear(fine, true, 1200 + table.across[3] / 2.0, 100 + table.left / 2.0, 100 + table.right / 2.0, 64),
+                            DarkLinesNear(fine, false, 100 + table.down[3] / 2.0, 1200 + table.top / 2.0, 1200 + table.bottom / 2.0, 64)}) {
+        EXPECT_GE(width, 3);
+        EXPECT_LE(width, 4);
+    }
+
+    const QImage coarse = PdfPagePicture(file, 100);
+    ASSERT_FALSE(coarse.isNull());
+    const double s = 100.0 / 600;
+    // The frame's edges lie over its inside: none of them is lost at the inside's edge.
+    for (const double y : {600.0, 997.0})
+        EXPECT_GE(DarkLinesNear(coarse, true, y * s, 100 * s, 2000 * s, 96), 1) << "frame across at " << y;
+    for (const double x : {100.0, 1997.0})
+        EXPECT_GE(DarkLinesNear(coarse, false, x * s, 600 * s, 1000 * s, 96), 1) << "frame down at " << x;
+    for (const int y : table.across)
+        EXPECT_GE(DarkLinesNear(coarse, true, (1200 + y / 2.0) * s, (100 + table.left / 2.0) * s, (100 + table.right / 2.0) * s, 96), 1)
+            << "across at " << y;
+    for (const int x : table.down)
+        EXPECT_GE(DarkLinesNear(coarse, false, (100 + x / 2.0) * s, (1200 + table.top / 2.0) * s, (1200 + table.bottom / 2.0) * s, 96), 1)
+            << "down at " << x;
 }
 
 } // namespace

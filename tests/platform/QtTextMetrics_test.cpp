@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QGuiApplication>);
 
 namespace {
@@ -34,13 +36,31 @@ TEST(QtTextMetrics, MeasuresWithTheMappedFixedPitchFace)
     EXPECT_EQ(screen.TextHeight(font, "Y"), screen.TextHeight(font, ""));
 }
 
-TEST(QtTextMetrics, KeepsPointsAtAPrinterResolution)
+// A page is the screen layout scaled by the page's whole ratio to the screen: a font is its screen
+// height times that ratio (not its points at the page's resolution, which make text 4% wider at 600
+// per inch than the cells that hold it).
+TEST(QtTextMetrics, SizesFontsByTheWholeRatioToTheScreen)
 {
+    struct Case {
+        int points;
+        int pixelsPerInch;
+        int pixelHeight;
+    };
+    for (const Case& c : {Case{9, 96, 12}, Case{9, 600, 72}, Case{10, 600, 78}, Case{14, 600, 114}, Case{10, 300, 39},
+                          Case{10, 192, 26}, Case{9, 150, 12}, Case{9, 72, 12}}) {
+        SCOPED_TRACE(std::to_string(c.points) + "pt at " + std::to_string(c.pixelsPerInch));
+        TFont font = GulimChe(c.points);
+        EXPECT_EQ(FontPixelHeight(font, c.pixelsPerInch), c.pixelHeight);
+        EXPECT_EQ(QtTextMetrics(c.pixelsPerInch).QtFont(font).pixelSize(), c.pixelHeight);
+    }
+    // The fixed-pitch face keeps its advances exact: the orders example's texts measure six times
+    // their screen width at 600 per inch.
     const QtTextMetrics screen;
     const QtTextMetrics printer(600);
-    const TFont font = GulimChe(10);
-    const double ratio = static_cast<double>(printer.TextWidth(font, "Page 1")) / screen.TextWidth(font, "Page 1");
-    EXPECT_NEAR(ratio, 600.0 / 96.0, 0.5);
+    const TFont font = GulimChe(9);
+    for (const char* text : {"2003/01/05", "1,000.50US$", "500.00"})
+        EXPECT_EQ(printer.TextWidth(font, text), 6 * screen.TextWidth(font, text)) << text;
+    EXPECT_EQ(printer.TextHeight(font, "Y"), 6 * screen.TextHeight(font, "Y"));
     EXPECT_EQ(printer.PixelsPerInch(), 600);
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 
@@ -102,8 +105,82 @@ TEST(RecordingCanvas, MeasuresWithItsMetrics)
     RecordingCanvas canvas(100, 50, printer);
     canvas.Font.Size = 9;
     EXPECT_EQ(canvas.PixelsPerInch(), 600);
-    EXPECT_EQ(canvas.TextHeight("Y"), 75);
-    EXPECT_EQ(canvas.TextWidth("Yy"), 74);
+    EXPECT_EQ(canvas.TextHeight("Y"), 72);
+    EXPECT_EQ(canvas.TextWidth("Yy"), 72);
+}
+
+// Played with the rules last, a recording shows what it shows in order: each one-pixel rule across or
+// down loses what a fill, frame, picture or text background drawn after it covers, and what is left
+// comes after all else, in the rule's own pen (the parts of a cut rule in no particular order).
+TEST(RecordingCanvas, ReplayWithRulesOnTopShowsWhatTheOrderShows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+        const char* replayed;
+    };
+    const auto line = [](Canvas& canvas, int x1, int y1, int x2, int y2) {
+        canvas.MoveTo(x1, y1);
+        canvas.LineTo(x2, y2);
+    };
+    const std::vector<Case> cases = {
+        {"a fill beside the rule leaves it whole",
+         [&](Canvas& c) {
+             line(c, 0, 10, 100, 10);
+             c.FillRect({0, 11, 100, 20});
+         },
+         "Brush 0xFFFFFF\nFill 0,11,100,20\nPen 0x000000 width 1\nLine 0,10 to 100,10\n"},
+        {"a fill across the middle cuts it in two",
+         [&](Canvas& c) {
+             line(c, 0, 10, 100, 10);
+             c.FillRect({40, 0, 60, 20});
+         },
+         "Brush 0xFFFFFF\nFill 40,0,60,20\nPen 0x000000 width 1\nLine 0,10 to 40,10\nLine 60,10 to 100,10\n"},
+        {"a rule drawn backwards leaves out its left end",
+         [&](Canvas& c) {
+             line(c, 100, 10, 0, 10);
+             c.FillRect({0, 0, 50, 20});
+         },
+         "Brush 0xFFFFFF\nFill 0,0,50,20\nPen 0x000000 width 1\nLine 50,10 to 101,10\n"},
+        {"a fill before the rule and a frame over a rule down",
+         [&](Canvas& c) {
+             c.FillRect({0, 0, 100, 100});
+             line(c, 5, 0, 5, 100);
+             c.Rectangle({0, 20, 10, 30});
+         },
+         "Brush 0xFFFFFF\nFill 0,0,100,100\nPen 0x000000 width 1\nRectangle 0,20,10,30\nLine 5,0 to 5,20\nLine 5,30 to 5,100\n"},
+        {"a text's background, as far as its clip lets it",
+         [&](Canvas& c) {
+             line(c, 5, 0, 5, 40);
+             line(c, 30, 0, 30, 40);
+             c.TextOut(0, 0, "AB");                          // 12 wide and high
+             c.TextOutClipped({20, 20, 40, 25}, 20, 20, "ABCD"); // 24 wide, shown 20 to 25 down
+         },
+         "Brush 0xFFFFFF\nFont \"MS Sans Serif\" 9pt 0x80000008\nText 0,0 \"AB\"\nText 20,20 \"ABCD\" clip 20,20,40,25\n"
+         "Pen 0x000000 width 1\nLine 30,0 to 30,20\nLine 5,12 to 5,40\nLine 30,25 to 30,40\n"},
+        {"wide and slanting lines keep their turn; each rule its pen",
+         [&](Canvas& c) {
+             c.Pen.Color = clRed;
+             line(c, 0, 0, 50, 0);
+             c.Pen = TPen{clBlue, 3};
+             line(c, 0, 5, 50, 5);
+             c.Pen = TPen{clGreen, 1};
+             line(c, 0, 0, 50, 50);
+             c.FillRect({0, 10, 5, 15});
+         },
+         "Pen 0xFF0000 width 3\nLine 0,5 to 50,5\nPen 0x008000 width 1\nLine 0,0 to 50,50\nBrush 0xFFFFFF\nFill 0,10,5,15\n"
+         "Pen 0x0000FF width 1\nLine 0,0 to 50,0\n"},
+    };
+    const FixedTextMetrics metrics;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingCanvas page(200, 100, metrics);
+        page.Font.Size = 9;
+        c.draw(page);
+        RecordingCanvas replayed(200, 100, metrics);
+        page.TakeRecording().ReplayRulesOnTop(replayed);
+        EXPECT_EQ(replayed.TakeRecording().Dump(), c.replayed);
+    }
 }
 
 } // namespace

@@ -5,14 +5,19 @@
 #include "GoldenFiles.h"
 #include "ReportTestSupport.h"
 
+#include "FixedTextMetrics.h"
+#include "RecordingCanvas.h"
+
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <variant>
 
 namespace {
 
@@ -22,6 +27,87 @@ std::string PageDump(ReportRenderer& renderer, int page)
     renderer.RenderPage(page);
     const auto recording = renderer.TakePageMetafile();
     return recording ? recording->Dump() : std::string("(no recording)\n");
+}
+
+Recording RecordedPage(ReportRenderer& renderer, int page)
+{
+    renderer.RenderMode = 4;
+    renderer.RenderPage(page);
+    return renderer.TakePageMetafile().value_or(Recording());
+}
+
+// The rules that show on a page drawn in order: what the fills, frames and texts drawn after a rule
+// leave of it. Replayed with the rules last, they are the lines at the end of the replay.
+std::vector<Recording::Line> ShownRules(const Recording& page)
+{
+    const FixedTextMetrics metrics(page.PixelsPerInch());
+    RecordingCanvas canvas(page.Width(), page.Height(), metrics);
+    page.ReplayRulesOnTop(canvas);
+    const Recording replayed = canvas.TakeRecording();
+    std::vector<Recording::Line> rules;
+    for (const Recording::Op& op : replayed.Ops()) {
+        if (const auto* line = std::get_if<Recording::Line>(&op))
+            rules.push_back(*line);
+        else if (!std::holds_alternative<Recording::PenChange>(op))
+            rules.clear();
+    }
+    return rules;
+}
+
+// Rules down at x show from top to bottom (bottom left out), one after another.
+bool RuleDownShows(const std::vector<Recording::Line>& rules, int x, int top, int bottom)
+{
+    std::vector<std::pair<int, int>> spans;
+    for (const Recording::Line& rule : rules)
+        if (rule.From.X == x && rule.To.X == x)
+            spans.emplace_back(std::min(rule.From.Y, rule.To.Y), std::max(rule.From.Y, rule.To.Y));
+    std::sort(spans.begin(), spans.end());
+    int shownTo = top;
+    for (const auto& [from, to] : spans)
+        if (from <= shownTo)
+            shownTo = std::max(shownTo, to);
+    return shownTo >= bottom;
+}
+
+// The one-line texts of a page whose visible part (their clip applied, measured as the page was) lies
+// across a rule down drawn beside them, whether the text hides the rule or the rule cuts the text; in
+// UTF-8.
+std::vector<std::string> TextsOverRules(const Recording& page)
+{
+    const FixedTextMetrics metrics(page.PixelsPerInch());
+    std::vector<Recording::Line> rules;
+    for (const Recording::Op& op : page.Ops())
+        if (const auto* line = std::get_if<Recording::Line>(&op))
+            rules.push_back(*line);
+    std::vector<std::string> over;
+    TFont font;
+    for (const Recording::Op& op : page.Ops()) {
+        if (const auto* change = std::get_if<Recording::FontChange>(&op))
+            font = change->Font;
+        const auto* text = std::get_if<Recording::TextLine>(&op);
+        if (!text)
+            continue;
+        TRect shown{text->At.X, text->At.Y, text->At.X + metrics.TextWidth(font, text->Text),
+                    text->At.Y + metrics.TextHeight(font, text->Text)};
+        if (text->Clip)
+            shown = {std::max(shown.Left, text->Clip->Left), std::max(shown.Top, text->Clip->Top),
+                     std::min(shown.Right, text->Clip->Right), std::min(shown.Bottom, text->Clip->Bottom)};
+        const bool across = std::any_of(rules.begin(), rules.end(), [&](const Recording::Line& rule) {
+            return rule.From.X == rule.To.X && rule.From.X >= shown.Left && rule.From.X < shown.Right &&
+                   std::min(rule.From.Y, rule.To.Y) < shown.Bottom && std::max(rule.From.Y, rule.To.Y) > shown.Top;
+        });
+        if (across)
+            over.push_back(Cp949ToUtf8(text->Text));
+    }
+    return over;
+}
+
+const Recording::TextLine* FindText(const Recording& page, const std::string& utf8)
+{
+    for (const Recording::Op& op : page.Ops())
+        if (const auto* text = std::get_if<Recording::TextLine>(&op); text && text->Text == Utf8ToCp949(utf8))
+            return text;
+    return nullptr;
 }
 
 struct GoldenCase {
@@ -177,7 +263,7 @@ TEST(ReportRendererTest, GoldenPages)
 // the header once.
 TEST(ReportRendererTest, BreakBeforeTheHeaderRowShowsItOnce)
 {
-    const Report report = MakeReport(MakeList(std::vector<std::string>(73, "x")), MakeNumberedGrid(3));
+    const Report report = MakeReport(MakeList(std::vector<std::string>(76, "x")), MakeNumberedGrid(3));
     MeasuringPrinter printer(1600, 2200, 192);
     ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
     renderer.BuildPages();
@@ -486,6 +572,100 @@ TEST(ReportRendererTest, PrintsOnThePrintersCanvas)
     printer.EndDoc();
     EXPECT_FALSE(renderer.TakePageMetafile().has_value());
     EXPECT_EQ(printer.TakeRecording().Dump(), recorded);
+}
+
+// A single-line text stays inside its cell's rules, whatever its alignment: a right-aligned number
+// padded wider than its column shows its last digits and neither covers the column to its left nor
+// the rule between them. Only memo and block lines run on unclipped.
+TEST(ReportRendererTest, SingleLineTextsStayInsideTheirCells)
+{
+    auto grid = MakeGrid({{"A HEADER FAR TOO WIDE", "QTY", "LEFT", "CENTRE", "SHADE", "LAST"},
+                          {"        20", "       100", "a left text too long", "a centred text too long", "123456789012", "fits"},
+                          {"7", "8", "[ftMemo]`a memo line running on", "x\x0C" "a block line running on", "1", "2"}},
+                         {30, 30, 40, 40, 40, 60});
+    grid.CellAligns[0] = grid.CellAligns[1] = 3;
+    grid.CellAligns[2] = 1;
+    grid.CellAligns[3] = 2;
+    grid.CellAligns[4] = 13;
+    const Report report = MakeReport(std::move(grid));
+    MeasuringPrinter printer(1600, 2200, 192);
+    ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+    renderer.BuildPages();
+    const Recording page = RecordedPage(renderer, 0);
+
+    EXPECT_EQ(TextsOverRules(page), (std::vector<std::string>{"a memo line running on", "a block line running on"}));
+    const FixedTextMetrics metrics(192);
+    const int ux = 2;
+    struct Case {
+        const char* text;
+        bool clipped;
+        bool endShows; // a right-aligned text keeps its last characters
+    };
+    for (const Case& c : {Case{"A HEADER FAR TOO WIDE", true, true}, Case{"        20", true, true},
+                          Case{"       100", true, true}, Case{"a left text too long", true, false},
+                          Case{"a centred text too long", true, false}, Case{"123456789012", true, true},
+                          Case{"fits", false, true}, Case{"a memo line running on", false, true}}) {
+        SCOPED_TRACE(c.text);
+        const Recording::TextLine* text = FindText(page, c.text);
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->Clip.has_value(), c.clipped);
+        if (!c.clipped)
+            continue;
+        // The clip lies one screen pixel inside the rules around the cell.
+        const std::vector<Recording::Line> rules = ShownRules(page);
+        EXPECT_TRUE(RuleDownShows(rules, text->Clip->Left - ux, text->Clip->Top, text->Clip->Bottom));
+        EXPECT_TRUE(RuleDownShows(rules, text->Clip->Right, text->Clip->Top, text->Clip->Bottom));
+        if (c.endShows) {
+            EXPECT_LE(text->At.X + metrics.TextWidth(GridFont(), text->Text), text->Clip->Right);
+        }
+    }
+}
+
+// A merge owner writes its caption over the stacked members just before it: a column drawn in one
+// line between them ends the run, so the owner neither writes over that column's caption nor loses
+// the rule at its own left.
+TEST(ReportRendererTest, MergedHeaderOwnersWriteOnlyOverTheirMembers)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> headers;
+        std::vector<int> lines;
+        std::vector<int> merges;
+        int firstMember; // the owner's caption lies in this column; its left rule shows
+    };
+    const std::vector<Case> cases = {
+        {"owner after a one-line owner", {"A`a", "B", "C`c", "OWNER`d"}, {2, 1, 2, 2}, {1, 1, 3, 3}, 2},
+        {"member before a one-line column", {"A`a", "ONE", "OWNER`c"}, {2, 1, 2}, {2, -1, 2}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> data(c.headers.size(), "1");
+        auto grid = MakeGrid({c.headers, data}, std::vector<int>(c.headers.size(), 50), 1, 40);
+        grid.LinesType = 1;
+        for (std::size_t col = 0; col < c.headers.size(); ++col) {
+            grid.CellLines[col] = c.lines[col];
+            grid.CellMerges[col] = c.merges[col];
+        }
+        const Report report = MakeReport(std::move(grid));
+        MeasuringPrinter printer(1600, 2200, 192);
+        ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
+        renderer.BuildPages();
+        const Recording page = RecordedPage(renderer, 0);
+
+        EXPECT_EQ(TextsOverRules(page), std::vector<std::string>());
+        const Recording::TextLine* owner = FindText(page, "OWNER");
+        ASSERT_NE(owner, nullptr);
+        // The table starts at the left margin; columns of 50 screen pixels (100 printer pixels) share
+        // their rules.
+        const int x = renderer.LeftMarginBase + c.firstMember * (100 - 2);
+        EXPECT_GT(owner->At.X, x);
+        EXPECT_LT(owner->At.X, x + 100);
+        // The one-line column's caption is centred down the 80 pixels of the row.
+        const Recording::TextLine* oneLine = FindText(page, c.headers[1]);
+        ASSERT_NE(oneLine, nullptr);
+        const int rowTop = oneLine->At.Y - (80 - 24) / 2;
+        EXPECT_TRUE(RuleDownShows(ShownRules(page), x, rowTop, rowTop + 80));
+    }
 }
 
 } // namespace

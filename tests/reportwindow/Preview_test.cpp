@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -136,6 +138,58 @@ TEST(ReportPreview, ViewsOfTwoAndFourPagesHaveTheirShapes)
     const double zoom = form.Zoom;
     ClickNamed(form, "RadioButton2");
     EXPECT_EQ(form.Zoom, zoom);
+}
+
+// A grid file of one table nearly as wide as the page: a header row and 29 data rows.
+std::string WideTableReport()
+{
+    std::string text = "<TITLES>^RULES\r\n<BEGINGRID>^30\r\n<FIXED>^12632256^1^0\r\n"
+                       "<COLWIDTHS>^94^94^94^94^94^94^94\r\n<CELLALIGNS>^1^1^1^1^1^3^3\r\n";
+    for (int row = 0; row < 30; ++row) {
+        for (int col = 0; col < 7; ++col)
+            text += (row == 0 ? "HEAD" : "R" + std::to_string(row)) + "C" + std::to_string(col) + "^";
+        text += "24\r\n";
+    }
+    return text + "<END>\r\n";
+}
+
+// The runs of pixel rows that hold a black stretch at least a third of the picture wide: the rules
+// across a table, a frame's edges, the footer's rule. A rule that faded or dropped out is not counted.
+int RulesAcross(const QImage& picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    int runs = 0;
+    bool inRun = false;
+    for (int y = 0; y < grey.height(); ++y) {
+        int longest = 0;
+        int stretch = 0;
+        for (int x = 0; x < grey.width(); ++x) {
+            stretch = qGray(grey.pixel(x, y)) <= 64 ? stretch + 1 : 0;
+            longest = std::max(longest, stretch);
+        }
+        const bool rule = longest >= grey.width() / 3;
+        runs += rule && !inRun ? 1 : 0;
+        inRun = rule;
+    }
+    return runs;
+}
+
+// The zoomed view is drawn at its own scale from the pages, not shrunk from the page picture: in every
+// view each rule of the table shows black and apart from the next, however small the pages.
+TEST(ReportPreview, ShrunkViewsKeepEveryRule)
+{
+    ShownReport shown(WideTableReport(), A4Portrait());
+    TReportForm& form = shown.form();
+    for (const char* view : {"RadioButton1", "RadioButton2", "RadioButton3"}) {
+        SCOPED_TRACE(view);
+        ClickNamed(form, view);
+        ASSERT_LT(form.Zoom, 1.0);
+        // The table's 31 rules and the footer's (and the frame's edges around 2 and 4 pages; the last
+        // row's second rule may run into the row's own at this size).
+        const int rules = view == std::string("RadioButton1") ? 31 + 1 : 31 + 1 + 2;
+        EXPECT_GE(RulesAcross(form.PreviewImage), rules);
+        EXPECT_GE(RulesAcross(form.Image2->pixmap().toImage()), rules);
+    }
 }
 
 } // namespace
