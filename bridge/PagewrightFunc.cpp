@@ -172,16 +172,19 @@ void Guarded(Action action)
 
 } // namespace
 
-extern "C" void ZuReportGRIDByName(const LedgerlensForm* Form, const char* const* Titles, int TitlesHigh,
-                                   const char* const* Params, int ParamsHigh, const char* const*, int,
-                                   int SheetsPerPage)
+// The library's code is hidden; the export list names these two, which must be visible to be exported.
+#define BRIDGE_PROCEDURE extern "C" __attribute__((visibility("default")))
+
+BRIDGE_PROCEDURE void ZuReportGRIDByName(const LedgerlensForm* Form, const char* const* Titles, int TitlesHigh,
+                                         const char* const* Params, int ParamsHigh, const char* const*, int,
+                                         int SheetsPerPage)
 {
     Guarded([&] { PreviewGrid(Form, Titles, TitlesHigh, Params, ParamsHigh, SheetsPerPage); });
 }
 
-extern "C" void SheetfeederByName(const LedgerlensForm* Form, const char* const* Titles, int TitlesHigh,
-                                  const char* const* Params, int ParamsHigh, const char* const*, int,
-                                  int SheetsPerPage)
+BRIDGE_PROCEDURE void SheetfeederByName(const LedgerlensForm* Form, const char* const* Titles, int TitlesHigh,
+                                        const char* const* Params, int ParamsHigh, const char* const*, int,
+                                        int SheetsPerPage)
 {
     Guarded([&] { LoadIntoWorkbook(Form, Titles, TitlesHigh, Params, ParamsHigh, SheetsPerPage); });
 }

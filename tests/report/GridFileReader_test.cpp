@@ -62,24 +62,8 @@ std::vector<std::string> RowCells(const TStringGrid& grid, int row)
 
 TEST_F(GridFileReaderTest, ReadsTheMonthlySalesExample)
 {
-    Report report = Load({
-        "<TITLES>^MONTHLY SALES^[ YEAR : 2002 ]",
-        "<BEGINGRID>^3",
-        "<FONT>^" + Gulim + "^9^^^^0",
-        "<FIXED>^12632256^1^0",
-        "<COLWIDTHS>^80^120^60",
-        "<CELLALIGNS>^1^1^3",
-        "<CELLMERGES>^-1^-1^-1",
-        "<ROWATTRS>^^^",
-        "CODE^NAME^AMOUNT^20",
-        "A01^Apples^1,200^18",
-        "A02^Pears^900^18",
-        "<END>",
-        "<BEGINLISTBOX>",
-        "<FONT>^" + Gulim + "^10^BOLD^^^0",
-        ">>Approved by the manager",
-        "<END>",
-    });
+    Report report;
+    ASSERT_TRUE(LoadGridFile(report, LL_TEST_SUPPORT "/data/monthly_sales.grd"));
     SizeObjectArrays(report);
 
     EXPECT_THAT(report.Titles, ElementsAre("MONTHLY SALES", "[ YEAR : 2002 ]", ""));

@@ -232,7 +232,7 @@ std::vector<GoldenCase> GoldenCases()
     cases.push_back({"no_objects", [] { return MakeReport(); }});
     cases.push_back({"monthly_sales_file", [] {
                          Report report;
-                         LoadGridFile(report, std::string(LL_TEST_DATA) + "/monthly_sales.grd");
+                         LoadGridFile(report, LL_TEST_SUPPORT "/data/monthly_sales.grd");
                          SizeObjectArrays(report);
                          return report;
                      }});

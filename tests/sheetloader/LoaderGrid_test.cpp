@@ -67,7 +67,7 @@ protected:
 TEST_F(LoaderGridTest, WorkedExampleTakesTitlesGridAndAlignmentsButNotTheList)
 {
     const fs::path file = folder_ / "monthly.grd";
-    fs::copy_file(kData / "monthly_sales.grd", file);
+    fs::copy_file(kMonthlySales, file);
     LoadGridFile(file, grid_);
     EXPECT_THAT(grid_.Titles, ElementsAre("MONTHLY SALES", "[ YEAR : 2002 ]", ""));
     EXPECT_EQ(grid_.StringGrid1.RowCount(), 3);

@@ -14,3 +14,5 @@ inline void WriteGridFile(const std::filesystem::path& file, std::initializer_li
 }
 
 inline const std::filesystem::path kData = LL_TEST_DATA;
+// The monthly sales report that the report library's tests read too.
+inline const std::filesystem::path kMonthlySales = LL_TEST_SUPPORT "/data/monthly_sales.grd";

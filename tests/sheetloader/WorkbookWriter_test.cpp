@@ -72,7 +72,7 @@ protected:
 
 TEST_F(WorkbookWriterTest, WorkedExampleMakesTheDesignedCalls)
 {
-    Load(kData / "monthly_sales.grd");
+    Load(kMonthlySales);
     RecordingSink sink;
     ExportToExcel(sink, grid_);
     EXPECT_EQ(sink.Log(), ReadFileBytes(kData / "monthly_sales.calls"));
@@ -80,7 +80,7 @@ TEST_F(WorkbookWriterTest, WorkedExampleMakesTheDesignedCalls)
 
 TEST_F(WorkbookWriterTest, WorkedExampleReadsBackFromTheWrittenFile)
 {
-    Load(kData / "monthly_sales.grd");
+    Load(kMonthlySales);
     const WorkbookDump book = Written();
     EXPECT_THAT(book.Sheets, ElementsAre("1.MONTHLY SALES", "2.MONTHLY SALES", "3.MONTHLY SALES"));
     EXPECT_EQ(book.Cell("A1"), "s:\"MONTHLY SALES\"|@|궁서|20|b0|u0|center|w0|-|-|-|-");

@@ -54,11 +54,9 @@ inline std::vector<std::string> SplitBars(const std::string& line)
     return parts;
 }
 
-// Test programs find the script beside this header from their data folder, tests/<folder>/data.
 inline WorkbookDump ReadWorkbook(const std::filesystem::path& file, bool withXml = false)
 {
-    const std::filesystem::path script =
-        (std::filesystem::path(LL_TEST_DATA) / ".." / ".." / "support" / "dump_workbook.py").lexically_normal();
+    const std::filesystem::path script = std::filesystem::path(LL_TEST_SUPPORT) / "dump_workbook.py";
     QProcess python;
     QStringList arguments{QString::fromStdString(script.string()),
                           QString::fromStdString(file.string())};

@@ -31,7 +31,7 @@ protected:
         ::setenv("SHEETFEEDER_OUTPUT_DIR", folder_.c_str(), 1);
         ::setenv("SHEETFEEDER_OPEN", "none", 1);
         grid_ = folder_ / "report.grd";
-        fs::copy_file(kData / "monthly_sales.grd", grid_);
+        fs::copy_file(kMonthlySales, grid_);
     }
     void TearDown() override
     {

@@ -24,7 +24,7 @@ TEST(PrintedText, TheMonthlySalesReportReadsBackWithItsBlanks)
     ScriptedPrintDialogs dialogs;
     const TempFolder out("report-text");
     UsePdfOutput(out.Path() / "");
-    std::ifstream fixture(LL_REPORT_DATA "/monthly_sales.grd", std::ios::binary);
+    std::ifstream fixture(LL_TEST_SUPPORT "/data/monthly_sales.grd", std::ios::binary);
     const std::string report{std::istreambuf_iterator<char>(fixture), {}};
     ASSERT_FALSE(report.empty());
     PdfPrinter* printer = nullptr;

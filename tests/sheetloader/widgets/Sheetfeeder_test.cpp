@@ -39,7 +39,7 @@ protected:
         folder_ = MakeTempFolder("sheetfeeder");
         fs::create_directory(Out());
         grid_ = folder_ / "report.grd";
-        fs::copy_file(kData / "monthly_sales.grd", grid_);
+        fs::copy_file(kMonthlySales, grid_);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
@@ -88,7 +88,7 @@ TEST_F(SheetfeederTest, WritesTheWorkbookDeletesTheGridFileAndHandsTheWorkbookTo
 
     // The same title again takes a new name; the first workbook stays as it was.
     const auto firstSize = fs::file_size(book);
-    fs::copy_file(kData / "monthly_sales.grd", grid_);
+    fs::copy_file(kMonthlySales, grid_);
     EXPECT_EQ(Start({Grid()}, {}).status, 0);
     EXPECT_TRUE(fs::is_regular_file(Out() / "MONTHLY SALES-2.xlsx"));
     EXPECT_EQ(fs::file_size(book), firstSize);
@@ -131,7 +131,7 @@ TEST_F(SheetfeederTest, FailuresEndWithAMessageAndAFailureStatusAndKeepTheGridFi
          "SHEETFEEDER_OUTPUT_DIR names no folder"},
     };
     for (const Case& c : cases) {
-        fs::copy_file(kData / "monthly_sales.grd", grid_, fs::copy_options::overwrite_existing);
+        fs::copy_file(kMonthlySales, grid_, fs::copy_options::overwrite_existing);
         if (!c.gridLines.empty()) {
             std::ofstream out(grid_, std::ios::binary | std::ios::trunc);
             for (const std::string_view line : c.gridLines)
@@ -167,7 +167,7 @@ TEST_F(SheetfeederTest, HostileInputsSayWhatHappenedAndTouchNothingElse)
         };
     };
     auto example = [this] {
-        fs::copy_file(kData / "monthly_sales.grd", grid_, fs::copy_options::overwrite_existing);
+        fs::copy_file(kMonthlySales, grid_, fs::copy_options::overwrite_existing);
         return grid_;
     };
     const std::string wideLine = "<BEGINGRID>^2\r\n<COLWIDTHS>" + std::string(16385, '^') + "\r\n";
