@@ -1,6 +1,7 @@
 #include "GridFileWriter.h"
 
 #include "Colour.h"
+#include "GridFileFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -11,12 +12,13 @@
 
 namespace {
 
-// A line has at most 513 fields. The report's file keeps to it: a data row of 512 cells and its height;
-// the report prints the first 101 columns and says so of the others. The loader reads the longer lines
-// of a sheet's 16,384 columns.
-constexpr int MaxFields = 513;
-constexpr int ReportColumns = MaxFields - 1;
-constexpr int LoaderColumns = 16384;
+namespace Tag = GridFile::Tag;
+using CellMarkers::GroupMark;
+using CellMarkers::MultiLineBreak;
+using GridFile::EndOfFile;
+
+// The lines of a stacked or memo cell in one field.
+constexpr std::string_view LineSeparator{&GridFile::CellLineSeparator, 1};
 constexpr int RowAttrsPerLine = 500;
 
 // Code page 949's full-width forms of the characters the format reserves: they look the same.
@@ -24,19 +26,11 @@ constexpr std::string_view FullWidthCaret = "\xA3\xDE";
 constexpr std::string_view FullWidthGrave = "\xA3\xE0";
 constexpr std::string_view FullWidthLess = "\xA3\xBC";
 constexpr std::string_view FullWidthBracket = "\xA3\xDB";
-constexpr char EndOfFile = '\x1A';
-constexpr char MultiLineBreak = '\x0C';
-constexpr char GroupMark = '\x0E';
-constexpr std::string_view LineSeparator = "`";
-constexpr std::string_view ShadeMarker = "<R>";
-constexpr std::string_view MemoMarker = "[ftMemo]";
-constexpr std::string_view GraphicMarker = "[ftGraphic]";
 
-// Records that a reader acts on even inside a list section (the report library in a list, the
-// spreadsheet loader anywhere outside a grid).
-constexpr std::array<std::string_view, 10> ListRecordTags = {
-    "<TITLES>", "<MERGEFILE>", "<SHEETS>", "<FIRSTHEADER>", "<REPORTOPTIONS>",
-    "<BEGINGRID>", "<BEGINLISTBOX>", "<END>", "<FONT>", "<POSITION>"};
+const GridFile::Reading& ReadingOf(GridFileFor reader)
+{
+    return reader == GridFileFor::Report ? GridFile::ReportReading : GridFile::LoaderReading;
+}
 
 // A text of the form interface, read whole: its length first, then the text.
 template <class Read>
@@ -108,8 +102,8 @@ TextRules CellRules(GridFileFor reader, CellKind kind)
 // "<R>" in any case at At of Text.
 bool ShadeAt(std::string_view text, std::size_t at)
 {
-    return at + ShadeMarker.size() <= text.size() && text[at] == '<' && (text[at + 1] == 'R' || text[at + 1] == 'r') &&
-        text[at + 2] == '>';
+    return at + CellMarkers::Shade.size() <= text.size() && text[at] == '<' &&
+        (text[at + 1] == 'R' || text[at + 1] == 'r') && text[at + 2] == '>';
 }
 
 // Whether the "<R>" at At of a cell formatted by Mask is the mask's own: the mask holds one at the same
@@ -142,12 +136,13 @@ std::string Written(std::string_view text, const TextRules& rules, std::string_v
             // The report shades the cell for a marker anywhere in it, as the browse window does for
             // "<R>" in this case only; it goes to the cell's end, where it cannot begin a first cell.
             shaded = shaded || (rules.ShadeMarkers == Shades::ByMask && text[i + 1] == 'R');
-            i += ShadeMarker.size() - 1;
+            i += CellMarkers::Shade.size() - 1;
             continue;
         }
         if (c == '[' && rules.Cell) {
             const std::string_view rest = text.substr(i);
-            if ((rest.starts_with(MemoMarker) && !(rules.Memo && i == 0)) || rest.starts_with(GraphicMarker)) {
+            if ((rest.starts_with(CellMarkers::Memo) && !(rules.Memo && i == 0)) ||
+                rest.starts_with(CellMarkers::Graphic)) {
                 out += FullWidthBracket;
                 continue;
             }
@@ -176,7 +171,7 @@ std::string Written(std::string_view text, const TextRules& rules, std::string_v
         }
     }
     if (shaded)
-        out += ShadeMarker;
+        out += CellMarkers::Shade;
     return out;
 }
 
@@ -213,7 +208,7 @@ public:
     void Line(std::string_view text)
     {
         out_ += text;
-        out_ += "\r\n";
+        out_ += GridFile::LineEnd;
     }
     // A record of Tag and its fields.
     template <class Values>
@@ -221,7 +216,7 @@ public:
     {
         std::string line(tag);
         for (const auto& value : values) {
-            line += '^';
+            line += GridFile::FieldSeparator;
             if constexpr (std::is_convertible_v<decltype(value), std::string_view>)
                 line += value;
             else
@@ -239,13 +234,9 @@ std::string FontRecord(std::string_view tag, const LedgerlensGrid* grid, Ledgerl
 {
     LedgerlensFontStyle style{};
     const std::string name = ReadText([&](char* b, int n) { return LedgerlensGridFont(grid, font, &style, b, n); });
-    std::string styles;
-    if (style.Italic)
-        styles += "ITALIC";
-    if (style.Underline)
-        styles += "UNDERLINE";
-    return std::string(tag) + "^" + Field(name) + "^" + std::to_string(style.Size) + "^" + (style.Bold ? "BOLD" : "") +
-        "^" + styles + "^^" + std::to_string(ColorToRGB(style.Color));
+    const GridFile::FontStyle styles{
+        .Bold = style.Bold != 0, .Italic = style.Italic != 0, .Underline = style.Underline != 0};
+    return GridFile::FontRecordLine(tag, Field(name), style.Size, styles, ColorToRGB(style.Color));
 }
 
 // One grid written for one reader. A column stacking n columns' values holds them in its cell, one a
@@ -254,7 +245,8 @@ std::string FontRecord(std::string_view tag, const LedgerlensGrid* grid, Ledgerl
 class GridSection {
 public:
     GridSection(const LedgerlensGrid* grid, GridFileFor reader)
-        : grid_(grid), reader_(reader), rows_(std::max(LedgerlensGridValue(grid, LEDGERLENS_ROW_COUNT), 0)),
+        : grid_(grid), reader_(reader), reading_(ReadingOf(reader)),
+          rows_(std::max(LedgerlensGridValue(grid, LEDGERLENS_ROW_COUNT), 0)),
           fixedRows_(LedgerlensGridValue(grid, LEDGERLENS_FIXED_ROWS))
     {
         const int cols = std::max(LedgerlensGridValue(grid, LEDGERLENS_COL_COUNT), 0);
@@ -270,7 +262,9 @@ public:
             for (int k = c + 1; k <= last; ++k)
                 stackOwner_[k] = c;
         }
-        const std::size_t most = Report() ? ReportColumns : LoaderColumns;
+        // A data row of as many cells as a line of the reader carries, and its height. The report prints
+        // its first columns and says so of the others.
+        const std::size_t most = reading_.LineFields - 1;
         for (int c = 0; c < cols && columns_.size() < most; ++c)
             if (Report() || stackOwner_[c] < 0)
                 columns_.push_back(c);
@@ -279,38 +273,39 @@ public:
 
     void Write(Writer& out)
     {
-        out.Record("<BEGINGRID>", std::array{rows_});
-        out.Line(FontRecord("<FONT>", grid_, LEDGERLENS_GRID_FONT));
-        if (Report() && LedgerlensGridValue(grid_, LEDGERLENS_HAS_HEADER_FONT))
-            out.Line(FontRecord("<HEADERFONT>", grid_, LEDGERLENS_HEADER_FONT));
+        out.Record(Tag::BeginGrid, std::array{rows_});
+        out.Line(FontRecord(Tag::Font, grid_, LEDGERLENS_GRID_FONT));
+        if (reading_.ReadsPrintRecords && LedgerlensGridValue(grid_, LEDGERLENS_HAS_HEADER_FONT))
+            out.Line(FontRecord(Tag::HeaderFont, grid_, LEDGERLENS_HEADER_FONT));
         // Fixed rows must stay fewer than the rows; none cannot be said and reads as one.
         const int fixedCols = LedgerlensGridValue(grid_, LEDGERLENS_FIXED_COLS);
-        out.Record("<FIXED>", std::array{ColorToRGB(LedgerlensGridValue(grid_, LEDGERLENS_FIXED_COLOR)),
+        out.Record(Tag::Fixed, std::array{ColorToRGB(LedgerlensGridValue(grid_, LEDGERLENS_FIXED_COLOR)),
                                          std::min(fixedRows_, rows_ - 1),
                                          static_cast<int>(std::ranges::count_if(columns_, [&](int c) { return c < fixedCols; }))});
-        // The readers widen every width above 0 by 6: the browse widths are written 6 narrower, at least 1.
         std::vector<int> widths;
         for (const int c : columns_) {
             const int width = stackOwner_[c] >= 0 ? -1 : LedgerlensGridColumnValue(grid_, LEDGERLENS_COL_WIDTH, c);
-            widths.push_back(width > 0 ? std::max(width - 6, 1) : width);
+            widths.push_back(GridFile::WrittenWidth(width));
         }
-        out.Record("<COLWIDTHS>", widths);
+        out.Record(Tag::ColWidths, widths);
         std::vector<std::string> masks;
         for (const int c : columns_)
             masks.push_back(Field(masks_[c]));
-        out.Record("<MASKS>", masks);
-        if (Report()) {
-            out.Record("<CELLLINES>", Values([&](int c) { return lines_[c]; }));
-            out.Record("<LINESTYPE>", std::array{0});
-            out.Record("<CENTERHEADER>", std::array{LedgerlensGridValue(grid_, LEDGERLENS_CENTER_HEADER) ? 1 : 0});
+        out.Record(Tag::Masks, masks);
+        // The loader's file leaves out the columns a stacked column covers: it has none to say.
+        if (Report())
+            out.Record(Tag::CellLines, Values([&](int c) { return lines_[c]; }));
+        if (reading_.ReadsPrintRecords) {
+            out.Record(Tag::LinesType, std::array{0});
+            out.Record(Tag::CenterHeader, std::array{LedgerlensGridValue(grid_, LEDGERLENS_CENTER_HEADER) ? 1 : 0});
         }
-        out.Record("<CELLALIGNS>", ColumnValues(LEDGERLENS_CELL_ALIGN));
-        if (Report()) {
-            out.Record("<CELLMERGES>", ColumnValues(LEDGERLENS_CELL_MERGE));
-            out.Record("<CELLCLEARS>", Values([&](int c) {
+        out.Record(Tag::CellAligns, ColumnValues(LEDGERLENS_CELL_ALIGN));
+        if (reading_.ReadsPrintRecords) {
+            out.Record(Tag::CellMerges, ColumnValues(LEDGERLENS_CELL_MERGE));
+            out.Record(Tag::CellClears, Values([&](int c) {
                            return std::max(LedgerlensGridColumnValue(grid_, LEDGERLENS_CELL_CLEAR, c), 0);
                        }));
-            out.Record("<COLCOLORS>", Values([&](int c) {
+            out.Record(Tag::ColColors, Values([&](int c) {
                            const int colour = LedgerlensGridColumnValue(grid_, LEDGERLENS_COL_COLOR, c);
                            return colour == 0 ? 0 : ColorToRGB(colour);
                        }));
@@ -320,12 +315,12 @@ public:
             std::string line;
             for (const int c : columns_) {
                 line += c == columns_.front() ? FirstCellGuarded(CellField(c, r)) : CellField(c, r);
-                line += '^';
+                line += GridFile::FieldSeparator;
             }
             line += std::to_string(LedgerlensGridRowHeight(grid_, r));
             out.Line(line);
         }
-        out.Line("<END>");
+        out.Line(Tag::End);
     }
 
 private:
@@ -350,7 +345,7 @@ private:
             std::vector<std::string> attrs;
             for (int r = first; r < std::min(rows_, first + RowAttrsPerLine); ++r)
                 attrs.push_back(Field(ReadText([&](char* b, int n) { return LedgerlensGridRowAttr(grid_, r, b, n); })));
-            out.Record("<ROWATTRS>", attrs);
+            out.Record(Tag::RowAttrs, attrs);
         }
     }
 
@@ -374,7 +369,7 @@ private:
     // A picture cell: the report draws the row's picture; a workbook cell holds none.
     std::optional<std::string> PictureCell(const std::string& text, int c, int r)
     {
-        if (r < fixedRows_ || text != GraphicMarker || !PictureColumn(c))
+        if (r < fixedRows_ || text != CellMarkers::Graphic || !PictureColumn(c))
             return std::nullopt;
         return Report() ? text : std::string();
     }
@@ -396,8 +391,8 @@ private:
             // Without a value the cell is empty, not a column of empty lines.
             return stacked.find_first_not_of(LineSeparator) == std::string::npos ? std::string() : stacked;
         }
-        const bool memo = !header && text.starts_with(MemoMarker) && text.size() > MemoMarker.size() &&
-            text[MemoMarker.size()] == '\r';
+        const bool memo = !header && text.starts_with(CellMarkers::Memo) && text.size() > CellMarkers::Memo.size() &&
+            text[CellMarkers::Memo.size()] == '\r';
         const CellKind kind = header ? CellKind::Header : memo ? CellKind::Memo : CellKind::Plain;
         return Written(text, CellRules(reader_, kind), masks_[c]);
     }
@@ -413,6 +408,7 @@ private:
 
     const LedgerlensGrid* grid_;
     GridFileFor reader_;
+    const GridFile::Reading& reading_;
     int rows_;
     int fixedRows_;
     std::vector<int> lines_;         // per grid column
@@ -440,7 +436,7 @@ std::vector<std::string> ListLines(std::string_view text)
     }
     // Only the text before the first caret can be read as a tag.
     for (std::string& line : lines)
-        if (std::ranges::find(ListRecordTags, std::string_view(line).substr(0, line.find('^'))) != ListRecordTags.end())
+        if (GridFile::IsListSectionRecord(std::string_view(line).substr(0, line.find(GridFile::FieldSeparator))))
             line.insert(line.begin(), ' ');
     return lines;
 }
@@ -449,11 +445,11 @@ void WriteList(Writer& out, const std::vector<std::string>& texts)
 {
     if (texts.empty())
         return;
-    out.Line("<BEGINLISTBOX>");
+    out.Line(Tag::BeginListBox);
     for (const std::string& text : texts)
         for (const std::string& line : ListLines(text))
             out.Line(line);
-    out.Line("<END>");
+    out.Line(Tag::End);
 }
 
 // The titles as the reader takes them. "<SKIPINQUIRY>" is the browse window's; "<MERGEFILE>" and the
@@ -461,10 +457,10 @@ void WriteList(Writer& out, const std::vector<std::string>& texts)
 std::vector<std::string> WrittenTitles(std::span<const std::string> titles, GridFileFor reader)
 {
     std::vector<std::string> written;
-    for (std::size_t i = 0; i < titles.size() && written.size() + 1 < MaxFields; ++i) {
+    for (std::size_t i = 0; i < titles.size() && written.size() + 1 < GridFile::MaxLineFields; ++i) {
         if (titles[i] == "<SKIPINQUIRY>")
             continue;
-        if (reader == GridFileFor::Loader && titles[i] == "<MERGEFILE>") {
+        if (!ReadingOf(reader).MergeFileInTitles && titles[i] == Tag::MergeFile) {
             ++i;
             continue;
         }
@@ -479,22 +475,21 @@ std::string WriteGridFileText(const LedgerlensForm* Form, std::span<const std::s
                               std::span<const std::string> Params, int SheetsPerPage, GridFileFor Reader)
 {
     Writer out;
-    const bool report = Reader == GridFileFor::Report;
+    const GridFile::Reading& reading = ReadingOf(Reader);
     if (const std::vector<std::string> titles = WrittenTitles(Titles, Reader); !titles.empty())
-        out.Record("<TITLES>", titles);
-    if (report && (SheetsPerPage == 1 || SheetsPerPage == 2 || SheetsPerPage == 4))
-        out.Record("<SHEETS>", std::array{SheetsPerPage});
-    if (report && LedgerlensFormValue(Form, LEDGERLENS_FIRST_HEADER))
-        out.Line("<FIRSTHEADER>");
+        out.Record(Tag::Titles, titles);
+    if (reading.ReadsPrintRecords && (SheetsPerPage == 1 || SheetsPerPage == 2 || SheetsPerPage == 4))
+        out.Record(Tag::Sheets, std::array{SheetsPerPage});
+    if (reading.ReadsPrintRecords && LedgerlensFormValue(Form, LEDGERLENS_FIRST_HEADER))
+        out.Line(Tag::FirstHeader);
 
-    // The loader reads no list.
     std::vector<std::string> list;
     for (const std::string& param : Params) {
         if (const LedgerlensGrid* grid = LedgerlensFormGrid(Form, param.c_str())) {
             WriteList(out, list);
             list.clear();
             GridSection(grid, Reader).Write(out);
-        } else if (report) {
+        } else if (reading.ListSections) {
             list.push_back(param);
         }
     }

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const TStringGrid& grid = loaded.StringGrid1;
     const long long rows = static_cast<long long>(loaded.Titles.size()) + grid.RowCount();
-    Check(rows <= kLoaderMaxRows && grid.ColCount() <= kLoaderMaxCols && rows * grid.ColCount() <= kLoaderMaxCells);
+    Check(rows <= kLoaderMaxRows && grid.ColCount() <= GridFile::MaxGridColumns &&
+          rows * grid.ColCount() <= kLoaderMaxCells);
     Check(EndsEmpty(loaded.Titles) && EndsEmpty(loaded.Masks) && EndsEmpty(loaded.Aligns));
     Check(loaded.CellLines.size() == static_cast<std::size_t>(grid.ColCount()));
     Check(loaded.Hint.empty() || loaded.Hint.starts_with("ALIGN:"));

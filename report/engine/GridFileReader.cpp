@@ -1,5 +1,6 @@
 #include "GridFileReader.h"
 
+#include "GridFileFormat.h"
 #include "TextFile.h"
 #include "WindowsPath.h"
 #include "ZuLib.h"
@@ -13,8 +14,10 @@
 
 namespace {
 
-// A line has at most this many fields; a per-column record at most ReportColumnSlots values.
-constexpr int kLineFields = 513;
+namespace Tag = GridFile::Tag;
+// Where the report's reading differs from the loader's.
+constexpr const GridFile::Reading& Reading = GridFile::ReportReading;
+
 // The report window's pixels per inch: the grid file's unit.
 constexpr int kWindowPixelsPerInch = 96;
 constexpr int kLeastMergeLeft = 5;
@@ -46,7 +49,7 @@ enum class Context { None, Grid, List };
 class GridFileLoader {
 public:
     GridFileLoader(Report& report, const GridFileProgress& progress, std::uintmax_t fileBytes)
-        : report_(report), progress_(progress), fileBytes_(fileBytes), fields_(kLineFields)
+        : report_(report), progress_(progress), fileBytes_(fileBytes), fields_(Reading.LineFields)
     {
     }
 
@@ -62,7 +65,7 @@ private:
 
     void SetMergeFile(std::string_view name);
     void ReadTitles();
-    // A new section, within MaxReportObjects.
+    // A new section, within GridFile::MaxSections.
     void CountObject() const;
     void BeginGrid();
     void BeginList();
@@ -96,66 +99,67 @@ private:
 
 void GridFileLoader::ReadLine(std::string_view line)
 {
-    count_ = SplitBySeparator(line, "^", fields_);
+    count_ = SplitBySeparator(line, GridFile::FieldSeparator, fields_);
     const std::string_view tag = F(0);
     inDataRow_ = false;
 
-    if (tag == "<MERGEFILE>") {
+    if (context_ == Context::List && !GridFile::IsListSectionRecord(tag)) {
+        Current()->List->Lines.emplace_back(line);
+    } else if (tag == Tag::MergeFile) {
         SetMergeFile(F(1));
-    } else if (tag == "<REPORTOPTIONS>") {
-    } else if (tag == "<SHEETS>") {
+    } else if (tag == Tag::ReportOptions) {
+    } else if (tag == Tag::Sheets) {
         report_.SheetsPerPage = Int(1);
-    } else if (tag == "<FIRSTHEADER>") {
+    } else if (tag == Tag::FirstHeader) {
         report_.FirstHeader = true;
-    } else if (tag == "<TITLES>") {
+    } else if (tag == Tag::Titles) {
         ReadTitles();
-    } else if (tag == "<BEGINGRID>") {
+    } else if (tag == Tag::BeginGrid) {
         BeginGrid();
-    } else if (tag == "<BEGINLISTBOX>") {
+    } else if (tag == Tag::BeginListBox) {
         BeginList();
-    } else if (tag == "<END>") {
+    } else if (tag == Tag::End) {
         if (context_ == Context::Grid)
             Grid().SetRedraw(true);
         context_ = Context::None;
-    } else if (tag == "<FONT>" && context_ == Context::Grid) {
+    } else if (tag == Tag::Font && context_ == Context::Grid) {
         TFont font = Grid().Font();
         SetFont(font, true);
         Grid().SetFont(font);
         Grid().SetCanvasFont(font);
         Current()->HeaderFont = font;
-    } else if (tag == "<FONT>" && context_ == Context::List) {
+    } else if (tag == Tag::Font && context_ == Context::List) {
         SetFont(Current()->List->Font, false);
-    } else if (tag == "<FONT>") {
-    } else if (tag == "<POSITION>") {
+    } else if (tag == Tag::Font) {
+    } else if (tag == Tag::Position) {
         if (ReportObject* object = Current())
             object->Position = Int(1);
-    } else if (context_ == Context::List) {
-        Current()->List->Lines.emplace_back(line);
     } else if (context_ != Context::Grid) {
-    } else if (tag == "<FIXED>") {
+    } else if (tag == Tag::Fixed) {
         ReadFixed();
-    } else if (tag == "<MASKS>") {
-    } else if (tag == "<COLWIDTHS>") {
+    } else if (tag == Tag::Masks && !Reading.ReadsMasks) {
+    } else if (tag == Tag::ColWidths) {
         ReadColWidths();
-    } else if (tag == "<CELLLINES>") {
+    } else if (tag == Tag::CellLines) {
         ReadColumnValues(Current()->CellLines);
-    } else if (tag == "<LINESTYPE>") {
+    } else if (tag == Tag::LinesType) {
         Current()->LinesType = Int(1);
-    } else if (tag == "<CENTERHEADER>") {
+    } else if (tag == Tag::CenterHeader) {
         Current()->CenterHeader = Int(1);
-    } else if (tag == "<HEADERFONT>") {
+    } else if (tag == Tag::HeaderFont) {
         SetFont(Current()->HeaderFont, false);
-    } else if (tag == "<CELLALIGNS>") {
+    } else if (tag == Tag::CellAligns) {
         ReadColumnValues(Current()->CellAligns);
-    } else if (tag == "<CELLMERGES>") {
+    } else if (tag == Tag::CellMerges) {
         ReadColumnValues(Current()->CellMerges);
-    } else if (tag == "<CELLCLEARS>") {
+    } else if (tag == Tag::CellClears) {
         ReadColumnValues(Current()->CellClears);
-    } else if (tag == "<COLCOLORS>") {
+    } else if (tag == Tag::ColColors) {
         ReadColumnValues(Current()->ColColors);
-    } else if (tag == "<ROWATTRS>") {
+    } else if (tag == Tag::RowAttrs) {
         ReadRowAttrs();
     } else {
+        static_assert(Reading.TagLikeRowsAreData, "every other line is a data row, whatever its first cell");
         inDataRow_ = true;
         ReadDataRow();
     }
@@ -173,28 +177,30 @@ void GridFileLoader::ReadTitles()
     report_.Titles.assign(fields_.begin() + 1, fields_.begin() + std::max(count_, 1));
     report_.Titles.emplace_back();
     for (int k = 1; k < count_; ++k)
-        if (F(k) == "<MERGEFILE>")
+        if (Reading.MergeFileInTitles && F(k) == Tag::MergeFile)
             SetMergeFile(F(k + 1)); // empty past the line's last field
 }
 
 void GridFileLoader::CountObject() const
 {
-    if (report_.ObjectCount() >= MaxReportObjects)
-        throw std::length_error("More than " + std::to_string(MaxReportObjects) + " grid and list sections");
+    if (report_.ObjectCount() >= GridFile::MaxSections)
+        throw std::length_error("More than " + std::to_string(GridFile::MaxSections) + " grid and list sections");
 }
 
 void GridFileLoader::BeginGrid()
 {
+    static_assert(Reading.GridPerSection, "each grid section is an object of its own");
     CountObject();
     const double rows = WholeNumber(F(1));
-    if (rows > MaxGridFileRows)
-        throw std::length_error("Row count " + std::string(F(1)) + " is more than " + std::to_string(MaxGridFileRows));
+    if (rows > GridFile::MaxRowsInAll)
+        throw std::length_error("Row count " + std::string(F(1)) + " is more than " +
+                                std::to_string(GridFile::MaxRowsInAll));
     const int rowCount = rows > 0 ? static_cast<int>(rows) : 0;
     // Many sections could hold more together than memory can.
     rowsDeclared_ += rowCount;
-    if (rowsDeclared_ > MaxGridFileRows)
+    if (rowsDeclared_ > GridFile::MaxRowsInAll)
         throw std::length_error("Row count " + std::string(F(1)) + " makes more than " +
-                                std::to_string(MaxGridFileRows) + " rows in the file");
+                                std::to_string(GridFile::MaxRowsInAll) + " rows in the file");
 
     context_ = Context::Grid;
     ReportObject& object = report_.Objects.emplace_back();
@@ -216,6 +222,7 @@ void GridFileLoader::BeginGrid()
 
 void GridFileLoader::BeginList()
 {
+    static_assert(Reading.ListSections, "a list section is an object of its own");
     CountObject();
     context_ = Context::List;
     ReportObject& object = report_.Objects.emplace_back();
@@ -224,22 +231,21 @@ void GridFileLoader::BeginList()
     object.List->Font = WindowFont();
 }
 
-// Name F[1], size F[2], fixed pitch, "BOLD" in F[3], "ITALIC" and "UNDERLINE" anywhere in F[4],
-// colour F[6].
+// The styles of the record are added to those the font has, unless ClearStyles empties them first.
 void GridFileLoader::SetFont(TFont& font, bool clearStyles) const
 {
-    font.Name = F(1);
-    font.Size = std::clamp(Int(2), kLeastFontSize, kMostFontSize);
-    font.Pitch = TFontPitch::Fixed;
+    namespace Field = GridFile::FontField;
+    font.Name = F(Field::Name);
+    font.Size = std::clamp(Int(Field::Size), kLeastFontSize, kMostFontSize);
+    if (Reading.FixedPitchFonts)
+        font.Pitch = TFontPitch::Fixed;
     if (clearStyles)
         font.Bold = font.Italic = font.Underline = false;
-    if (F(3) == "BOLD")
-        font.Bold = true;
-    if (F(4).find("ITALIC") != std::string_view::npos)
-        font.Italic = true;
-    if (F(4).find("UNDERLINE") != std::string_view::npos)
-        font.Underline = true;
-    font.Color = Int(6);
+    const GridFile::FontStyle style = GridFile::ReadFontStyle(F(Field::Bold), F(Field::Styles));
+    font.Bold = font.Bold || style.Bold;
+    font.Italic = font.Italic || style.Italic;
+    font.Underline = font.Underline || style.Underline;
+    font.Color = Int(Field::Colour);
 }
 
 void GridFileLoader::ReadFixed()
@@ -255,9 +261,9 @@ void GridFileLoader::ReadFixed()
     }
     const double fixedCols = WholeNumber(F(3));
     if (fixedCols > 0) {
-        if (fixedCols + 1 > MaxGridFileColumns)
+        if (fixedCols + 1 > GridFile::MaxGridColumns)
             throw std::length_error("Column count " + std::string(F(3)) + " + 1 is more than " +
-                                    std::to_string(MaxGridFileColumns));
+                                    std::to_string(GridFile::MaxGridColumns));
         SetColumnCount(static_cast<int>(fixedCols) + 1);
         grid.SetFixedCols(static_cast<int>(fixedCols));
     } else {
@@ -269,9 +275,9 @@ void GridFileLoader::SetColumnCount(int count)
 {
     TStringGrid& grid = Grid();
     columnsDeclared_ += std::max(count, 1) - grid.ColCount();
-    if (columnsDeclared_ > MaxGridFileColumnsInAll)
+    if (columnsDeclared_ > GridFile::MaxColumnsInAll)
         throw std::length_error("Column count " + std::to_string(count) + " makes more than " +
-                                std::to_string(MaxGridFileColumnsInAll) + " columns in the file");
+                                std::to_string(GridFile::MaxColumnsInAll) + " columns in the file");
     grid.SetColCount(count);
 }
 
@@ -279,10 +285,8 @@ void GridFileLoader::ReadColWidths()
 {
     TStringGrid& grid = Grid();
     SetColumnCount(count_ - 1);
-    for (int k = 1; k < count_; ++k) {
-        const std::int64_t width = Int(k);
-        grid.SetColWidths(k - 1, width > 0 ? SaturatedInt(width + 6) : static_cast<int>(width));
-    }
+    for (int k = 1; k < count_; ++k)
+        grid.SetColWidths(k - 1, GridFile::ReadWidth(Int(k)));
 }
 
 // Values for the columns beyond the kept ones are not read.
@@ -405,7 +409,7 @@ void ReadMergeFile(Report& report)
         return;
     const std::filesystem::path file = ResolvePath(report.MergeFileName);
     TextLineReader reader(file);
-    std::vector<std::string> fields(kLineFields);
+    std::vector<std::string> fields(Reading.LineFields); // a base-sheet line splits as a grid file's line
     std::string_view line;
     long long lineNumber = 0;
     MergeSheet& sheet = report.Merge;

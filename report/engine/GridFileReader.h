@@ -26,15 +26,6 @@ private:
     long long line_;
 };
 
-// The most rows the "<BEGINGRID>" lines of one file may declare together, the most columns a "<FIXED>"
-// line may declare, and the most columns the file's grids may have together: more is a read error,
-// never an attempt to allocate it.
-inline constexpr long long MaxGridFileRows = 10'000'000;
-inline constexpr long long MaxGridFileColumns = 16'384;
-inline constexpr long long MaxGridFileColumnsInAll = 1'048'576;
-// The most grid and list sections a file holds: each costs its per-column values before any row.
-inline constexpr int MaxReportObjects = 10'000;
-
 // The cause a load gives when memory runs out.
 inline constexpr char NotEnoughMemory[] = "Not enough memory";
 
@@ -46,9 +37,9 @@ using GridFileProgress = std::function<void(int rows, int position)>;
 // reads the grid file (a path of this system, as the caller resolved it) one line at a time.
 // Returns false, having read nothing, when the file does not exist. Throws GridFileError for a fault
 // in a line (a number that is no number, a data row beyond the declared rows, a count beyond the
-// limits, a fixed-row count not below the row count, memory running out), FileError when the file is
-// not a regular file or cannot be read; the report then holds what was read up to that line. A
-// "<SHEETS>" value other than 1, 2 or 4 becomes 1. A file read whole that has a grid of more columns
+// limits of GridFileFormat.h, a fixed-row count not below the row count, memory running out), FileError
+// when the file is not a regular file or cannot be read; the report then holds what was read up to that
+// line. A "<SHEETS>" value other than 1, 2 or 4 becomes 1. A file read whole that has a grid of more columns
 // than a report prints is told of through ShowMessage, once for each such grid.
 bool LoadGridFile(Report& report, const std::filesystem::path& file, const GridFileProgress& progress = {},
                   const std::function<void(const std::string&)>& showMessage = {});

@@ -4,6 +4,7 @@
 // Plain data without widgets: the reader fills it, pagination, the renderers and merge mode read it,
 // and the report window holds it.
 #include "Font.h"
+#include "GridFileFormat.h"
 #include "StringGrid.h"
 
 #include <array>
@@ -12,8 +13,8 @@
 #include <string>
 #include <vector>
 
-// Per-column values are kept for the columns 0 to 100.
-inline constexpr int ReportColumnSlots = 101;
+// Per-column values are kept for the columns the report prints.
+inline constexpr int ReportColumnSlots = GridFile::ReportColumns;
 using ColumnValues = std::array<int, ReportColumnSlots>;
 
 enum class ReportObjectKind { Grid, List }; // "TSTRINGGRID", "TLISTBOX"

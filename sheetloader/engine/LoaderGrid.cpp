@@ -1,17 +1,24 @@
 #include "LoaderGrid.h"
 
+#include "Automation.h"
 #include "FileError.h"
 #include "TextFile.h"
 #include "ZuLib.h"
 
 #include <algorithm>
-#include <climits>
 #include <new>
+#include <string>
 #include <string_view>
 
 namespace {
 
-constexpr char kMemoMarker[] = "[ftMemo]`";
+namespace Tag = GridFile::Tag;
+// Where the loader's reading differs from the report's.
+constexpr const GridFile::Reading& Reading = GridFile::LoaderReading;
+static_assert(GridFile::MaxGridColumns <= kSheetMaxCols, "the grid goes into one sheet");
+
+// A memo cell's marker with the line separator after it: the workbook cell shows the lines alone.
+const std::string kMemoMarker = std::string(CellMarkers::Memo) + GridFile::CellLineSeparator;
 
 enum class Section { None, Grid };
 
@@ -20,12 +27,12 @@ class Fields {
 public:
     void Split(std::string_view line)
     {
-        const auto carets = std::count(line.begin(), line.end(), '^');
-        if (carets >= kLoaderLineFields)
+        const auto carets = std::count(line.begin(), line.end(), GridFile::FieldSeparator[0]);
+        if (carets >= Reading.LineFields)
             throw LoaderGridError("the line has " + std::to_string(carets + 1) + " fields, more than " +
-                                std::to_string(kLoaderLineFields));
+                                std::to_string(Reading.LineFields));
         slots_.resize(static_cast<std::size_t>(carets + 1));
-        count_ = SplitBySeparator(line, "^", slots_);
+        count_ = SplitBySeparator(line, GridFile::FieldSeparator, slots_);
     }
     int Count() const { return count_; }
     std::string_view operator[](int k) const { return k < count_ ? slots_[static_cast<std::size_t>(k)] : std::string_view(); }
@@ -48,10 +55,11 @@ std::string_view AlignLetter(int code)
 // A cell as the workbook shows it: the memo marker gone, grave accents made line feeds.
 std::string CellText(std::string_view field)
 {
+    static_assert(!Reading.CellLinesAsMarks, "a workbook cell shows its lines, not their marks");
     std::string text(field);
     for (std::size_t at = 0; (at = text.find(kMemoMarker, at)) != std::string::npos;)
-        text.erase(at, sizeof kMemoMarker - 1);
-    std::replace(text.begin(), text.end(), '`', '\n');
+        text.erase(at, kMemoMarker.size());
+    std::replace(text.begin(), text.end(), GridFile::CellLineSeparator, '\n');
     return text;
 }
 
@@ -61,20 +69,22 @@ public:
 
     void Line(std::string_view text)
     {
-        if (text.find("<R>") != std::string_view::npos) {
-            unshaded_ = ReplaceAllText(text, "<R>", "");
+        if (!Reading.ShadeMarkersInCells && text.find(CellMarkers::Shade) != std::string_view::npos) {
+            unshaded_ = ReplaceAllText(text, CellMarkers::Shade, "");
             text = unshaded_;
         }
         f_.Split(text);
         const std::string_view tag = f_[0];
         const int n = f_.Count();
-        if (tag == "<TITLES>") {
+        if (tag == Tag::Titles) {
+            static_assert(!Reading.MergeFileInTitles, "every item is a title");
             CheckExtent(n, grid_.RowCount(), grid_.ColCount());
             g_.Titles.clear();
             for (int i = 1; i < n; ++i)
                 g_.Titles.emplace_back(f_[i]);
             g_.Titles.emplace_back();
-        } else if (tag == "<BEGINGRID>") {
+        } else if (tag == Tag::BeginGrid) {
+            static_assert(!Reading.GridPerSection, "every section fills the one grid again from row 0");
             const int rows = std::max(1, f_.Int(1));
             CheckExtent(static_cast<int>(g_.Titles.size()), rows, grid_.ColCount());
             section_ = Section::Grid;
@@ -83,25 +93,29 @@ public:
             grid_.SetRedraw(false);
             if (progress_)
                 progress_->SectionBegun(grid_.RowCount());
-        } else if (tag == "<BEGINLISTBOX>") {
+        } else if (tag == Tag::BeginListBox && !Reading.ListSections) {
             // A list section is not entered: its lines after an "<END>" fall outside any section.
-        } else if (tag == "<END>") {
+        } else if (tag == Tag::End) {
             if (section_ == Section::Grid)
                 grid_.SetRedraw(true);
             section_ = Section::None;
-        } else if (section_ != Section::Grid || tag == "<POSITION>") {
+        } else if (section_ != Section::Grid) {
             // Outside a grid section every line is passed over.
-        } else if (tag == "<FONT>") {
+        } else if (!Reading.ReadsPrintRecords && GridFile::IsPrintRecord(tag)) {
+        } else if (tag == Tag::Font) {
+            namespace Field = GridFile::FontField;
+            static_assert(!Reading.FixedPitchFonts, "the font keeps its pitch");
             TFont font = grid_.Font();
-            font.Name = std::string(f_[1]);
-            font.Size = f_.Int(2);
-            font.Bold = f_[3] == "BOLD";
-            font.Italic = f_[4].find("ITALIC") != std::string::npos;
-            font.Underline = f_[4].find("UNDERLINE") != std::string::npos;
-            const int colour = f_.Int(6);
+            font.Name = std::string(f_[Field::Name]);
+            font.Size = f_.Int(Field::Size);
+            const GridFile::FontStyle style = GridFile::ReadFontStyle(f_[Field::Bold], f_[Field::Styles]);
+            font.Bold = style.Bold;
+            font.Italic = style.Italic;
+            font.Underline = style.Underline;
+            const int colour = f_.Int(Field::Colour);
             font.Color = colour != 0 ? colour : clBlack;
             grid_.SetFont(font);
-        } else if (tag == "<FIXED>") {
+        } else if (tag == Tag::Fixed) {
             dataRow_ = 0;
             grid_.SetFixedColor(f_.Int(1));
             const int fixedRows = f_.Int(2);
@@ -109,27 +123,25 @@ public:
             if (fixedRows > 0)
                 grid_.SetFixedRows(fixedRows);
             if (fixedCols > 0) {
-                if (fixedCols >= kLoaderMaxCols)
+                if (fixedCols >= GridFile::MaxGridColumns)
                     throw LoaderGridError(std::to_string(fixedCols) + " fixed columns make more columns than a sheet's " +
-                                        std::to_string(kLoaderMaxCols));
+                                        std::to_string(GridFile::MaxGridColumns));
                 CheckExtent(static_cast<int>(g_.Titles.size()), grid_.RowCount(), fixedCols + 1);
                 grid_.SetColCount(fixedCols + 1);
                 grid_.SetFixedCols(fixedCols);
             } else {
                 grid_.SetColCount(1);
             }
-        } else if (tag == "<COLWIDTHS>") {
+        } else if (tag == Tag::ColWidths) {
             CheckExtent(static_cast<int>(g_.Titles.size()), grid_.RowCount(), n - 1);
             grid_.SetColCount(n - 1);
-            for (int i = 1; i < n; ++i) {
-                const long long width = f_.Int(i);
-                grid_.SetColWidths(i - 1, static_cast<int>(width > 0 ? std::min<long long>(width + 6, INT_MAX) : width));
-            }
-        } else if (tag == "<CELLLINES>") {
+            for (int i = 1; i < n; ++i)
+                grid_.SetColWidths(i - 1, GridFile::ReadWidth(f_.Int(i)));
+        } else if (tag == Tag::CellLines) {
             g_.CellLines.assign(static_cast<std::size_t>(n), 0);
             for (int i = 1; i < n; ++i)
                 g_.CellLines[i - 1] = f_.Int(i);
-        } else if (tag == "<CELLALIGNS>") {
+        } else if (tag == Tag::CellAligns && Reading.AlignLetters) {
             g_.AlignHint = "ALIGN:";
             g_.Aligns.assign(static_cast<std::size_t>(n), std::string());
             for (int i = 1; i < n; ++i) {
@@ -139,11 +151,11 @@ public:
                 g_.AlignHint += letter;
             }
             g_.Hint = g_.AlignHint;
-        } else if (tag == "<MASKS>") {
+        } else if (tag == Tag::Masks && Reading.ReadsMasks) {
             g_.Masks.assign(static_cast<std::size_t>(n), std::string());
             for (int i = 1; i < n; ++i)
                 g_.Masks[i - 1] = std::string(f_[i]);
-        } else if (!tag.empty() && tag[0] == '<') {
+        } else if (tag.starts_with('<') && !Reading.TagLikeRowsAreData) {
             // Every other record, and a data row whose first cell begins with "<".
         } else {
             DataRow(n);
@@ -152,6 +164,7 @@ public:
 
     void Finish()
     {
+        static_assert(Reading.SpannedColumnsShareWidth, "a spanned column is as wide as its first");
         // Spanned columns take the width of their logical column's first grid column. A hidden column
         // (width 0 or less) shows nothing beside its owner, so it stays hidden; nor does a hidden owner
         // hide a column that is shown.

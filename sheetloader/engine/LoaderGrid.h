@@ -3,6 +3,7 @@
 // alignments of its last grid section, and the reader that fills them. The loader reads only what a
 // worksheet needs: every grid section goes into the one grid, the last one winning; list sections,
 // layout records for printing and rows whose first cell begins with "<" are passed over.
+#include "GridFileFormat.h"
 #include "StringGrid.h"
 
 #include <filesystem>
@@ -39,20 +40,18 @@ public:
     virtual void RowTaken() = 0;
 };
 
-// The most a sheet holds; the reader refuses more before it makes room for them.
-constexpr int kLoaderMaxRows = 1048576; // titles and grid rows
-constexpr int kLoaderMaxCols = 16384;
+// The most rows a sheet holds, titles and grid rows; the reader refuses more before it makes room for
+// them. A grid's columns are held to GridFile::MaxGridColumns, a line's fields to LoaderReading.LineFields.
+constexpr int kLoaderMaxRows = 1048576;
 // The most cells (sheet rows, titles included, times columns) the workbook is written with: every one
 // of them is written, so this bounds the time and the disk a small file can cost.
 constexpr long long kLoaderMaxCells = 50'000'000;
-// The most fields a line has: a data row of a sheet's columns and its height.
-constexpr int kLoaderLineFields = kLoaderMaxCols + 1;
 
 // Reads FileName into Grid one line at a time (the file stays; the caller deletes it once the workbook
 // is written). A missing file changes nothing. Afterwards the grid's canvas font is its font, and columns
 // spanned by a logical column take the width of its first one unless either of them is hidden. Throws
 // LoaderGridError for a file that cannot be read or taken, naming the file and the line: no regular
 // file, a number field that is no number, a fixed-row count not below the row count, a data row past its
-// section's rows, more rows, columns or cells than the loader writes, a line of more than 16,385 fields,
-// not enough memory.
+// section's rows, more rows, columns or cells than the loader writes, a line of more fields than
+// GridFile::LoaderReading takes, not enough memory.
 void LoadGridFile(const std::filesystem::path& fileName, LoaderGrid& grid, IntakeProgress* progress = nullptr);

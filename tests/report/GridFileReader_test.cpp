@@ -211,8 +211,8 @@ TEST_F(GridFileReaderTest, ReadsEachRecordAsWritten)
          [](const Report& r) { EXPECT_THAT(r.Objects[0].RowAttrs, ElementsAre("a", "b")); }},
         {"no row attributes under many rows", {"<BEGINGRID>^100000", "<FIXED>^0^1^0", "a^18"},
          [](const Report& r) { EXPECT_TRUE(r.Objects[0].RowAttrs.empty()); }},
-        {"as many sections as a file may hold", Lines(MaxReportObjects, "<BEGINLISTBOX>"),
-         [](const Report& r) { EXPECT_EQ(r.ObjectCount(), MaxReportObjects); }},
+        {"as many sections as a file may hold", Lines(GridFile::MaxSections, "<BEGINLISTBOX>"),
+         [](const Report& r) { EXPECT_EQ(r.ObjectCount(), GridFile::MaxSections); }},
         {"positions", {"<POSITION>^7", "<BEGINGRID>^2", "<END>", "<POSITION>^12"},
          [](const Report& r) { EXPECT_EQ(r.Objects[0].Position, 12); }},
         {"list after a grid without its end", {"<BEGINGRID>^2", "<BEGINLISTBOX>", "<FIXED>^1^2", "a^b", "<END>", "c"},
@@ -257,7 +257,8 @@ TEST_F(GridFileReaderTest, FaultsEndTheReadingWithTheFileAndLine)
         {{"<BEGINGRID>^2", "<COLWIDTHS>^1.2.3"}, 2, "'1.2.3' is not a valid floating point value"},
         {Lines(65, "<BEGINGRID>^2\r\n<FIXED>^0^0^16383"), 130, "Column count 16384 makes more than 1048576 columns in the file"},
         // Each section costs its per-column values before any row: their number is held.
-        {Lines(MaxReportObjects + 1, "<BEGINGRID>^1"), MaxReportObjects + 1, "More than 10000 grid and list sections"},
+        {Lines(GridFile::MaxSections + 1, "<BEGINGRID>^1"), GridFile::MaxSections + 1,
+         "More than 10000 grid and list sections"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

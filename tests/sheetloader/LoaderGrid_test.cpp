@@ -149,14 +149,14 @@ TEST_F(LoaderGridTest, ColumnsBesideAStackedColumnTakeItsWidthUnlessEitherIsHidd
 TEST_F(LoaderGridTest, TakesAsManyColumnsAsASheetHas)
 {
     std::string widths = "<COLWIDTHS>", row;
-    for (int c = 1; c <= kLoaderMaxCols; ++c) {
+    for (int c = 1; c <= GridFile::MaxGridColumns; ++c) {
         widths += "^10";
         row += "c" + std::to_string(c) + "^";
     }
     Load({"<BEGINGRID>^2", "<FIXED>^0^1^0", widths, "head^1", row + "18", "<END>"});
-    EXPECT_EQ(grid_.StringGrid1.ColCount(), kLoaderMaxCols);
-    EXPECT_EQ(grid_.StringGrid1.Cells(kLoaderMaxCols - 1, 1), "c16384");
-    EXPECT_EQ(grid_.StringGrid1.ColWidths(kLoaderMaxCols - 1), 16);
+    EXPECT_EQ(grid_.StringGrid1.ColCount(), GridFile::MaxGridColumns);
+    EXPECT_EQ(grid_.StringGrid1.Cells(GridFile::MaxGridColumns - 1, 1), "c16384");
+    EXPECT_EQ(grid_.StringGrid1.ColWidths(GridFile::MaxGridColumns - 1), 16);
 }
 
 TEST_F(LoaderGridTest, RunningOutOfMemoryNamesTheFileAndTheLine)

@@ -236,7 +236,7 @@ TEST_F(WorkbookWriterTest, AStackedColumnHoldsItsLinesWithNoColumnBesideIt)
 TEST_F(WorkbookWriterTest, EveryColumnOfTheGridReachesTheSheet)
 {
     std::string widths = "<COLWIDTHS>", header, row;
-    for (int c = 1; c <= kLoaderMaxCols; ++c) {
+    for (int c = 1; c <= GridFile::MaxGridColumns; ++c) {
         widths += "^10";
         header += "h" + std::to_string(c) + "^";
         row += "c" + std::to_string(c) + "^";
@@ -247,7 +247,7 @@ TEST_F(WorkbookWriterTest, EveryColumnOfTheGridReachesTheSheet)
     EXPECT_EQ(book.Value("XFD2"), "s:\"c16384\"");
     EXPECT_EQ(book.Value("ZZ2"), "s:\"c702\"");
     EXPECT_EQ(book.Value("AAA2"), "s:\"c703\"");
-    EXPECT_EQ(book.Widths.size(), static_cast<std::size_t>(kLoaderMaxCols));
+    EXPECT_EQ(book.Widths.size(), static_cast<std::size_t>(GridFile::MaxGridColumns));
     EXPECT_EQ(book.Selection, "A2:XFD2");
 }
 

@@ -398,7 +398,7 @@ TEST_F(ReportCallTest, HostileNamesAndFiles)
     }();
     const std::string manySections = [] {
         std::string lines;
-        for (int i = 0; i <= MaxReportObjects; ++i)
+        for (int i = 0; i <= GridFile::MaxSections; ++i)
             lines += "<BEGINLISTBOX>\r";
         return lines;
     }();

@@ -1,0 +1,2 @@
+#include "GridFileFormat.h"
+#include "Good.h"
