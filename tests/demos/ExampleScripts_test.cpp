@@ -1,5 +1,10 @@
+// The example scripts as the browser's interpreter takes them, and the bounds in their titles and
+// queries.
 #include "Codec.h"
 #include "DesignedInputs.h"
+#include "FixedTextMetrics.h"
+#include "ScriptGridOnZuStringGrid.h"
+#include "ScriptInterpreter.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -10,126 +15,125 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 using Script = std::vector<std::string>;
 
-void ExpectLines(const Script& actual, const Script& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
-}
+// The browse window as a script leaves it, without a screen: no host window is found.
+class InterpretedWindow : public ScriptWindow {
+public:
+    void SetDatabaseName(std::string_view alias) override { Alias = alias; }
+    void SetCaption(std::string_view) override {}
+    void SetBorderNone() override { Border = false; }
+    bool HasBorder() const override { return Border; }
+    void SetTop(int) override {}
+    void SetLeft(int) override {}
+    void SetHeight(int) override {}
+    void SetWidth(int) override {}
+    int ScreenWidth() const override { return 1024; }
+    int ScreenHeight() const override { return 768; }
+    std::optional<TRect> FindHostWindow(std::string_view) const override { return std::nullopt; }
 
-const Script OrdersColumns = {
-    "<TITLE>,O r d e r s,[ Cust NO 0000000 - 9999999 ]",
-    "<HEADER>,SALE DATE,CUST NO,COMPANY,CITY N STAT,AMT of SALE,AMT of PAID",
-    "<MASK>,##########,X(10),X(40),X(40),\"9#,###,###,###.##US$\",\"USD 9#,###,###,###.##\"",
-    "<LINES>,1,1,2,1,1,1",
-    "<ALIGNS>,1,2,1,1,3,3",
+    std::string Alias;
+    bool Border = true;
 };
 
-const Script OrdersLooksAndTotals = {
-    "<FIXEDCOLOR>,-2147483633",
-    "<FONTS>,MS Sans Serif,8,-2147483640,,,",
-    "<FONT>,8",
-    "<HEADERFONT>,9,BOLD",
-    "<TOTALCOLS>,4,5",
-    "<TOTALCOMPS>,1,SUB TOTAL,0",
-    "<TOTALCOMPS>,0,G.TTL,",
-    "<CALCTO>,5,%4*2",
-    "<CELLCLEARS>,0,1",
-    "<OFFSINGLETOTAL>",
-    "<AUTOSIZE>,Form1",
-    "<COMMENT>,<FONT16><B>AAAAAAAAAAAAAAAAAAA,<B>AAAAAAB,>>AAAAAAB",
+// What one example's script sets up in the browse window and its grid.
+struct Interpreted {
+    FixedTextMetrics Metrics;
+    InterpretedWindow Window;
+    TZuStringGrid Grid;
+    std::string HostTitle;
 };
 
-Script Joined(std::initializer_list<Script> parts)
+std::unique_ptr<Interpreted> Interpret(const Script& script)
 {
-    Script lines;
-    for (const Script& part : parts)
-        lines.insert(lines.end(), part.begin(), part.end());
-    return lines;
+    auto result = std::make_unique<Interpreted>();
+    result->Grid.SetTextMetrics(&result->Metrics);
+    ScriptGridOnZuStringGrid grid(result->Grid);
+    RunCommandScript(script, result->Window, grid, result->HostTitle);
+    return result;
 }
+
+using Texts = std::vector<std::string>;
 
 struct ExampleCase {
     const char* name;
     std::function<Script(const ExampleInputs&)> build;
-    Script expected;
+    std::string alias; // empty: the rows come from dataFile
+    std::string dataFile;
+    Texts titles;
+    Texts comments;
+    std::string callProgram;
+    int sheetsPerPage;
+    bool border;
 };
 
-TEST(ExampleScripts, EachExampleSendsItsLinesByteForByte)
+// What the rows do not show: where they come from, the titles and comments a print carries, the
+// program Enter starts, the sheets a print puts on a page and the window's border.
+TEST(ExampleScripts, EachExampleSetsUpWhatItsWindowAndPrintTake)
 {
+    const Texts ordersTitles = {"O r d e r s", "[ Cust NO 0000000 - 9999999 ]"};
+    const Texts ordersComments = {"<FONT16><B>AAAAAAAAAAAAAAAAAAA", "<B>AAAAAAB", ">>AAAAAAB"};
     const ExampleCase cases[] = {
-        { "Ex.0", Ex0Script, { "<DATABASE>,DBDEMOS", "<QUERY>,Select * from biolife", "<AUTOSIZE>,Form1" } },
-        { "Ex.1", Ex1Script,
-            {
-                "<DATABASE>,DBDEMOS",
-                "<QUERY>,Select State, City, Acct_Nbr, First_Name, Last_Name, Zip, City || '\f' || Address_1 from "
-                "Clients where Acct_Nbr between '0000000' and '9999999' order by State, City, Acct_Nbr",
-                "<TITLE> ,OUR CUSTOMERS,[ YEAR : 2002 ]",
-                "<HEADER>,STATE,CITY ,ACCOUNT NO  ,FIRST NAME,LAST NAME,ZIP,ADDRESS",
-                "<MASK>  ,X(14),X(20),\"##############\",X(16)   ,X(16)    ,X(8),X(40)",
-                "<LINES> ,1    ,1    ,1             ,2         ,1        ,1   ,1    ",
-                "<ALIGNS>,2    ,1    ,2             ,1         ,1        ,2   ,1    ",
-                "<CENTERHEADER>",
-                "<FONT>,9",
-                "<ROWHEIGHT>,54",
-                "<TOTALCOLS>,0",
-                "<TOTALCOMPS>,2,\"S.TTL # CSTS\",0,1",
-                "<TOTALCOMPS>,0,\"G.TTL # CSTS\",-1 ",
-                "<CELLCLEARS>,0,1",
-                "<AUTOSIZE>,Form1",
-                "<FORMSTYLE>,NONE",
-            } },
-        { "Ex.2", Ex2Script,
-            Joined({
-                { "<SEPERATOR>= , ", "<DATABASE>,DBDEMOS",
-                    "<QUERY>,Select S.SaleDate, S.CustNo, C.Company, C.City || ' ' || C.State, S.ItemsTotal, "
-                    "S.AmountPaid from Orders S, Customer C where C.CustNo = S.CustNo and S.CustNo between "
-                    "'0000000' and '9999999' and S.AmountPaid <> 0 order by S.SaleDate, S.CustNo" },
-                OrdersColumns,
-                { "<CENTERHEADER>", "<ROWHEIGHT>,54", "<FIXEDHEIGHT>,100" },
-                OrdersLooksAndTotals,
-                { "<SHEETSPERPAGE>,2", "<COLCOLOR>,0,8388607", "<CALLPROGRAM>,.\\ECHOLIST.EXE" },
-            }) },
-        { "Ex.3", Ex3Script,
-            Joined({
-                { "<FILE>,.\\DATA001.TXT,^" },
-                OrdersColumns,
-                { "<ROWHEIGHT>,54", "<FIXEDHEIGHT>,100", "<CENTERHEADER>" },
-                OrdersLooksAndTotals,
-                { "<COLCOLOR>,0,8388607", "<CALLPROGRAM>,.\\ECHOLIST.EXE", "<3DOFF>" },
-            }) },
-        { "Func Manual", ManualScript,
-            {
-                "<FILE>,.\\Manual.TXT,^",
-                "<TITLE>,Ledgerlens Functions,,\"Sample text by the Ledgerlens developers, free to copy\"",
-                "<HEADER>,Function,Parameter,usage,example",
-                "<MASK>,X(20),X(40),X(36),X(80)",
-                "<LINES>,1,1,1,1",
-                "<ALIGNS>,2,1,1,1",
-                "<CENTERHEADER>",
-                "<FIXEDCOLOR>,8421376",
-                "<FONTS>,\xB1\xBC\xB8\xB2\xC3\xBC,8,-2147483640,,,",
-                "<FONT>,9",
-                "<HEADERFONTS>,MS Sans Serif,8,65535,,,",
-                "<HEADERFONT>,10,BOLD",
-                "<ROWHEIGHT>,30",
-                "<FIXEDHEIGHT>,50",
-                "<COLCOLOR>,0,8388607",
-                "<AUTOSIZE>,Form1",
-                "<TSTYLE>,1,3,T-STYLE TEST",
-                "<CALLPROGRAM>,.\\ECHOLIST.EXE",
-            } },
+        {"Ex.0", Ex0Script, "DBDEMOS", "", {}, {}, "", 0, true},
+        {"Ex.1", Ex1Script, "DBDEMOS", "", {"OUR CUSTOMERS", "[ YEAR : 2002 ]"}, {}, "", 0, false},
+        {"Ex.2", Ex2Script, "DBDEMOS", "", ordersTitles, ordersComments, ".\\ECHOLIST.EXE", 2, true},
+        {"Ex.3", Ex3Script, "", ".\\DATA001.TXT", ordersTitles, ordersComments, ".\\ECHOLIST.EXE", 0, true},
+        {"Func Manual", ManualScript, "", ".\\Manual.TXT", {"Ledgerlens Functions", "", ManualNotice}, {},
+         ".\\ECHOLIST.EXE", 0, true},
     };
-    ASSERT_EQ(cases[2].expected.size(), 26u);
-    ASSERT_EQ(cases[3].expected.size(), 24u);
     for (const ExampleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectLines(c.build(DesignedInputs()), c.expected);
+        const auto run = Interpret(c.build(DesignedInputs()));
+        const InterpretedWindow& window = run->Window;
+        EXPECT_EQ(window.FromQuery, !c.alias.empty());
+        EXPECT_EQ(window.Alias, c.alias);
+        EXPECT_EQ(window.DataFileName, c.dataFile);
+        EXPECT_EQ(window.DataSeparator, c.dataFile.empty() ? "" : "^");
+        EXPECT_EQ(window.Titles, c.titles);
+        EXPECT_EQ(window.Comments, c.comments);
+        EXPECT_EQ(window.CallProgram, c.callProgram);
+        EXPECT_EQ(window.SheetsPerPage, c.sheetsPerPage);
+        EXPECT_EQ(window.HasBorder(), c.border);
+        // Every column has a mask; "<AUTOSIZE>" takes the demonstration window's caption.
+        EXPECT_EQ(window.Masks.size(), window.Headers.size());
+        EXPECT_EQ(run->HostTitle, "Form1");
     }
+}
+
+// The demonstration window's caption, colour and fonts reach the browse window: it is placed under the
+// window of that caption, its header rows take the window's colour, its cells the window's face.
+TEST(ExampleScripts, TheDemonstrationWindowsLooksReachTheGrid)
+{
+    ExampleInputs inputs = DesignedInputs();
+    inputs.Caption = "Orders desk";
+    inputs.Color = 0x00C0FFEE;
+    inputs.Font.Name = "Face of the window";
+    inputs.ManualFont.Name = "Face of the button";
+    for (const auto& build : {Ex2Script, Ex3Script}) {
+        const auto run = Interpret(build(inputs));
+        EXPECT_EQ(run->HostTitle, "Orders desk");
+        EXPECT_EQ(run->Grid.FixedColor(), inputs.Color);
+        EXPECT_EQ(run->Grid.Font().Name, "Face of the window");
+        EXPECT_EQ(run->Grid.Font().Size, 8);
+        EXPECT_EQ(run->Grid.HeaderFont.Name, "Face of the window");
+        EXPECT_TRUE(run->Grid.HeaderFont.Bold);
+    }
+    const auto manual = Interpret(ManualScript(inputs));
+    EXPECT_EQ(manual->Grid.FixedColor(), clTeal);
+    EXPECT_EQ(manual->Grid.Font().Name, "Face of the button");
+    EXPECT_EQ(manual->Grid.Font().Size, 9);
+    // The manual's headers are the window's face in yellow, whatever the button's face.
+    EXPECT_EQ(manual->Grid.HeaderFont.Name, "Face of the window");
+    EXPECT_EQ(manual->Grid.HeaderFont.Color, clYellow);
+    EXPECT_EQ(manual->Grid.HeaderFont.Size, 10);
 }
 
 TEST(ExampleScripts, BoundsReachTitlesWhole)
@@ -137,10 +141,10 @@ TEST(ExampleScripts, BoundsReachTitlesWhole)
     ExampleInputs inputs = DesignedInputs();
     inputs.Lower = "1,2";
     inputs.Upper = "\xB0\xA1  "; // a Hangul syllable and blanks
-    // A comma makes the value travel quoted; trailing blanks of the value go, the blanks inside stay.
-    const std::string title = "<TITLE>,O r d e r s,\"[ Cust NO 1,2 - \xB0\xA1   ]\"";
-    EXPECT_EQ(Ex2Script(inputs)[3], title);
-    EXPECT_EQ(Ex3Script(inputs)[1], title);
+    // A comma makes the value travel quoted; the blanks after the syllable stay in the title.
+    const Texts titles = {"O r d e r s", "[ Cust NO 1,2 - \xB0\xA1   ]"};
+    EXPECT_EQ(Interpret(Ex2Script(inputs))->Window.Titles, titles);
+    EXPECT_EQ(Interpret(Ex3Script(inputs))->Window.Titles, titles);
 }
 
 TEST(ExampleScripts, SqlStringLiteralDoublesApostrophes)
