@@ -320,9 +320,21 @@ TEST(BrowseForm, ErrorInAnEventIsShownAndTheWindowStaysOpen)
     EXPECT_EQ(shown.errors.back(), "activation failed");
 }
 
+// A window of the host that keeps the keys it gets.
+class KeyRecorder : public QWidget {
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+// Once the browse window has ended, Esc and F8 in the host's windows are the host's again: no hook
+// takes them for a window that is gone.
 TEST(BrowseForm, KeyHookEndsWithTheWindow)
 {
-    QWidget other;
+    RecordedMessages shown;
+    KeyRecorder other;
     {
         TZuBrowseForm form;
         form.RunScript(Lines{"<FILE>,missing.txt,^"});
@@ -332,7 +344,9 @@ TEST(BrowseForm, KeyHookEndsWithTheWindow)
     other.show();
     PressKey(&other, Qt::Key_Escape);
     PressKey(&other, Qt::Key_F8);
-    SUCCEED();
+    EXPECT_EQ(other.keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_F8}));
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_TRUE(shown.errors.empty());
 }
 
 } // namespace
