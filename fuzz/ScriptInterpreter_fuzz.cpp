@@ -1,6 +1,7 @@
 // Any lines run as a command script against a browse grid without a display: the run may end with its
 // error, but never hangs, crashes or grows without bound.
 #include "FixedTextMetrics.h"
+#include "OffscreenScriptWindow.h"
 #include "ScriptGridOnZuStringGrid.h"
 #include "ScriptInterpreter.h"
 #include "ZuStringGrid.h"
@@ -11,28 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-class OffscreenWindow final : public ScriptWindow {
-public:
-    void SetDatabaseName(std::string_view) override {}
-    void SetCaption(std::string_view) override {}
-    void SetBorderNone() override { border_ = false; }
-    bool HasBorder() const override { return border_; }
-    void SetTop(int) override {}
-    void SetLeft(int) override {}
-    void SetHeight(int) override {}
-    void SetWidth(int) override {}
-    int ScreenWidth() const override { return 1024; }
-    int ScreenHeight() const override { return 768; }
-    std::optional<TRect> FindHostWindow(std::string_view) const override { return TRect{10, 20, 300, 200}; }
-
-private:
-    bool border_ = true;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -51,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grid.SetColCount(50);
     grid.SetFixedCols(0);
     grid.SetFixedRows(1);
-    OffscreenWindow window;
+    OffscreenScriptWindow window;
+    window.Host = TRect{10, 20, 300, 200};
     ScriptGridOnZuStringGrid scriptGrid(grid);
     std::string hostTitle = "Host";
     try {

@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "DesignedInputs.h"
 #include "FixedTextMetrics.h"
+#include "OffscreenScriptWindow.h"
 #include "ScriptGridOnZuStringGrid.h"
 #include "ScriptInterpreter.h"
 
@@ -25,29 +26,10 @@ namespace {
 
 using Script = std::vector<std::string>;
 
-// The browse window as a script leaves it, without a screen: no host window is found.
-class InterpretedWindow : public ScriptWindow {
-public:
-    void SetDatabaseName(std::string_view alias) override { Alias = alias; }
-    void SetCaption(std::string_view) override {}
-    void SetBorderNone() override { Border = false; }
-    bool HasBorder() const override { return Border; }
-    void SetTop(int) override {}
-    void SetLeft(int) override {}
-    void SetHeight(int) override {}
-    void SetWidth(int) override {}
-    int ScreenWidth() const override { return 1024; }
-    int ScreenHeight() const override { return 768; }
-    std::optional<TRect> FindHostWindow(std::string_view) const override { return std::nullopt; }
-
-    std::string Alias;
-    bool Border = true;
-};
-
 // What one example's script sets up in the browse window and its grid.
 struct Interpreted {
     FixedTextMetrics Metrics;
-    InterpretedWindow Window;
+    OffscreenScriptWindow Window;
     TZuStringGrid Grid;
     std::string HostTitle;
 };
@@ -92,7 +74,7 @@ TEST(ExampleScripts, EachExampleSetsUpWhatItsWindowAndPrintTake)
     for (const ExampleCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto run = Interpret(c.build(DesignedInputs()));
-        const InterpretedWindow& window = run->Window;
+        const OffscreenScriptWindow& window = run->Window;
         EXPECT_EQ(window.FromQuery, !c.alias.empty());
         EXPECT_EQ(window.Alias, c.alias);
         EXPECT_EQ(window.DataFileName, c.dataFile);
