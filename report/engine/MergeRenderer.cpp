@@ -212,9 +212,6 @@ void MergeRenderer::BuildMergePages()
     const int pageCount = static_cast<int>((records + RecordsPerPage - 1) / RecordsPerPage);
     pages_.PageTable.assign(static_cast<std::size_t>(pageCount), TPageStart{});
     pages_.PageCount = pageCount;
-    pages_.FromPage = 1;
-    pages_.ToPage = pageCount;
-    pages_.PageIndex = 0;
 
     // Page 1 into the page metafile; without records the page stays blank.
     Canvas& canvas = pages_.NewPageMetafile();

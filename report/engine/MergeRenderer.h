@@ -6,8 +6,8 @@
 // outlines.
 //
 // The merge renderer draws through a ReportRenderer and shares its page state: the page table (one
-// entry per merge page), RenderMode, PageCanvas, page sizes, ratios, FromPage/ToPage/PageIndex and the
-// page metafile, so preview, n-up views and printing treat merge pages as they treat report pages.
+// entry per merge page), RenderMode, PageCanvas, page sizes, ratios and the page
+// metafile, so preview, n-up views and printing treat merge pages as they treat report pages.
 //
 // Typical use:
 //     ReportRenderer pages(report, printer, probe);

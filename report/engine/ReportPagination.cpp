@@ -289,9 +289,6 @@ void ReportRenderer::BuildPages()
     EndReportPage();
     FinishPageCanvas();
 
-    FromPage = 1;
-    ToPage = PageTotal();
-    PageIndex = 0;
 }
 
 void ReportRenderer::RenderPage(int PageNo)

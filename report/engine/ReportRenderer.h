@@ -88,7 +88,7 @@ public:
 
     // --- Pagination and pages -------------------------------------------------------------------
     // The pagination pass: geometry, the page table, page 1 recorded into the page metafile, the
-    // others only measured. Afterwards PageCount = PageTable.size() = ToPage.
+    // others only measured. Afterwards PageCount = PageTable.size().
     void BuildPages();
     // Report width (screen pixels), orientation, page size, enlargement, left margin, footer height.
     int SetupPageGeometry();
@@ -168,9 +168,6 @@ public:
     double RatioY = 12.0;
     double CurRatioX = 12.0;
     double CurRatioY = 12.0;
-    int FromPage = 1;
-    int ToPage = 1;
-    int PageIndex = 0;
 
     // The current grid object's settings (LoadObjectAttributes).
     int CurLinesType = 0;

@@ -95,7 +95,6 @@ public:
     // What the last load read; empty when nothing was read.
     Report CurrentReport;
     PrinterProbe Probe;
-    int MergeLeft = 5; // the printer's left offset, screen pixels
     // The footer logo: the default picture or the settings file's bitmap.
     Picture Logo;
     TFont TitleFont;    // "궁서체" bold, the report's title
@@ -104,7 +103,6 @@ public:
     int SheetMode = 1;   // pages per view and printed sheet now in force: 1, 2 or 4
     bool NupPrinting = false;
     bool PrintCancelled = false;
-    bool PageEnlarged = false;
     int PageCount = 0;   // pages laid out
     int PageIndex = 0;   // 0-based index of the page shown
     int FromPage = 1;

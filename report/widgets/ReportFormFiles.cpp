@@ -205,7 +205,6 @@ void TReportForm::LoadGridFile(const fs::path& File)
         printer_ = SelectPrinter();
         Probe = ProbePrinter(printer_.get(), CurrentReport.Merge,
                              [](const std::string& text) { Messages().ShowMessage(text); });
-        MergeLeft = CurrentReport.Merge.MergeLeft;
         // Checked from the code: no click handler runs. One page per view leaves the choice as it is.
         if (CurrentReport.SheetsPerPage == 2)
             RadioButton2->setChecked(true);
@@ -247,7 +246,6 @@ void TReportForm::ReportDrawButtonClick()
         Renderer->BuildPages();
         Renderer->PageCounted = nullptr;
     }
-    PageEnlarged = Renderer->PageEnlarged;
     PageCount = Renderer->PageTotal();
     FromPage = 1;
     ToPage = PageCount;

@@ -225,7 +225,6 @@ TEST(MergeRenderer, BuildMergePagesRecordsPage1AndTurnsThePrinter)
     EXPECT_EQ(run.pages->PageWidthBase, 2200);
     EXPECT_EQ(run.pages->PageHeightBase, 1600);
     EXPECT_EQ(run.pages->PageTotal(), 2);
-    EXPECT_EQ(run.pages->ToPage, 2);
     const auto first = run.pages->TakePageMetafile();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Dump(), run.Page(0));

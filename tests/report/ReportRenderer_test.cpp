@@ -286,7 +286,6 @@ TEST(ReportRendererTest, HundredRowsMakeThreePages)
     renderer.BuildPages();
 
     ASSERT_EQ(renderer.PageTotal(), 3);
-    EXPECT_EQ(renderer.ToPage, 3);
     EXPECT_EQ(counted, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(renderer.PageTable[0], (TPageStart{1, -1, -1}));
     const int r1 = renderer.PageTable[1].RowIndex;
