@@ -97,7 +97,7 @@ void PrintPathAgainstReplay(benchmark::State& state)
     TReportForm& form = window.form;
     std::vector<Recording> pages;
     for (int i = 0; i < kPages; ++i)
-        pages.push_back(*form.RenderAnyPage(i, 4));
+        pages.push_back(*form.RenderAnyPage(i, RenderMode::PageMetafile));
 
     double printSeconds = 0;
     double replaySeconds = 0;

@@ -130,8 +130,7 @@ void BM_ReportToPdfAgainstBareWriter(benchmark::State& state)
     std::vector<TFont> seen;
     QtTextMetrics metrics(600);
     for (int page = 0; page < renderer.PageTotal(); ++page) {
-        renderer.RenderMode = 4;
-        renderer.RenderPage(page);
+        renderer.RenderPage(page, RenderMode::PageMetafile);
         BarePage out;
         int font = -1;
         for (const Recording::Op& op : renderer.TakePageMetafile()->Ops()) {
@@ -195,9 +194,8 @@ void BM_RenderOnePageOfThousand(benchmark::State& state)
     PaginatedReport paginated(MakeReport(WideGrid(60'000, 10, 18)));
     ReportRenderer& renderer = paginated.renderer;
     const int page = static_cast<int>(state.range(0) * (renderer.PageTotal() - 1) / 100);
-    renderer.RenderMode = 4;
     for (auto _ : state) {
-        renderer.RenderPage(page);
+        renderer.RenderPage(page, RenderMode::PageMetafile);
         benchmark::DoNotOptimize(renderer.TakePageMetafile());
     }
     state.counters["pages"] = renderer.PageTotal();

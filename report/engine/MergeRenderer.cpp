@@ -70,22 +70,29 @@ std::string_view TrimRightBlanks(std::string_view s)
     return s;
 }
 
+// A page that fails half drawn still ends its recording: the next page starts a new one.
+struct PageFinisher {
+    PageRecorder& recorder;
+    ~PageFinisher() { recorder.Finish(); }
+};
+
 } // namespace
 
-MergeRenderer::MergeRenderer(ReportRenderer& pages, Picture& baseSheet,
+MergeRenderer::MergeRenderer(const Report& report, Printer& printer, const PrinterProbe& probe, Picture& baseSheet,
                              std::function<void(const std::string&)> showMessage)
-    : pages_(pages), report_(pages.ReportData()), baseSheet_(baseSheet), showMessage_(std::move(showMessage))
+    : report_(report), printer_(printer), geometry_(ProbedGeometry(probe)), recorder_(printer, geometry_.RatioY),
+      baseSheet_(baseSheet), showMessage_(std::move(showMessage))
 {
 }
 
 int MergeRenderer::OffsetX() const
 {
-    return Pixel(Scaled(report_.Merge.MergeLeft, pages_.RatioX));
+    return Pixel(Scaled(report_.Merge.MergeLeft, geometry_.RatioX));
 }
 
 int MergeRenderer::OffsetY() const
 {
-    return Pixel(Scaled(report_.Merge.MergeTop, pages_.RatioY));
+    return Pixel(Scaled(report_.Merge.MergeTop, geometry_.RatioY));
 }
 
 int MergeRenderer::CalcGroupDepth() const
@@ -139,32 +146,24 @@ void MergeRenderer::BuildMergePages()
     GroupDepth = CalcGroupDepth();
     LoadBaseSheet(report_.Merge.BaseSheetFile);
 
-    pages_.RenderMode = 0;
-    pages_.DrawEnabled = true;
-    pages_.PageTable.clear();
-    pages_.PageCount = 0;
-    pages_.PageEnlarged = false;
+    pageTotal_ = 0;
 
     // The page in the merge file's orientation; a printer that cannot tell its page gives the
     // fallback page turned that way.
     const bool landscape = report_.Merge.MergeLandscape == 1;
-    Printer& printer = pages_.PagePrinter();
     try {
-        printer.SetOrientation(landscape ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait);
-        pages_.PageWidthBase = printer.PageWidth();
-        pages_.PageHeightBase = printer.PageHeight();
+        printer_.SetOrientation(landscape ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait);
+        geometry_.PageWidthBase = printer_.PageWidth();
+        geometry_.PageHeightBase = printer_.PageHeight();
     } catch (const EPrinter&) {
-        const int shorter = std::min(pages_.PageWidthBase, pages_.PageHeightBase);
-        const int longer = std::max(pages_.PageWidthBase, pages_.PageHeightBase);
-        pages_.PageWidthBase = landscape ? longer : shorter;
-        pages_.PageHeightBase = landscape ? shorter : longer;
+        const int shorter = std::min(geometry_.PageWidthBase, geometry_.PageHeightBase);
+        const int longer = std::max(geometry_.PageWidthBase, geometry_.PageHeightBase);
+        geometry_.PageWidthBase = landscape ? longer : shorter;
+        geometry_.PageHeightBase = landscape ? shorter : longer;
     }
-    pages_.PageWidthBase = std::max(1, pages_.PageWidthBase);
-    pages_.PageHeightBase = std::max(1, pages_.PageHeightBase);
-    pages_.PageWidth = pages_.PageWidthBase;
-    pages_.PageHeight = pages_.PageHeightBase;
-    pages_.CurRatioX = pages_.RatioX;
-    pages_.CurRatioY = pages_.RatioY;
+    geometry_.PageWidthBase = std::max(1, geometry_.PageWidthBase);
+    geometry_.PageHeightBase = std::max(1, geometry_.PageHeightBase);
+    geometry_.ResetForPage();
 
     // Tiles: none unless both counts are above 0; each at least one printer pixel each way, and no
     // more than MaxMergeTiles of them.
@@ -172,8 +171,8 @@ void MergeRenderer::BuildMergePages()
     const int cols = report_.Merge.MergeCols;
     const int rows = report_.Merge.MergeRows;
     if (cols > 0 && rows > 0) {
-        const int acrossRoom = std::max(1, std::min(pages_.PageWidthBase, pages_.PageWidthBase - OffsetX()));
-        const int downRoom = std::max(1, std::min(pages_.PageHeightBase, pages_.PageHeightBase - OffsetY()));
+        const int acrossRoom = std::max(1, std::min(geometry_.PageWidthBase, geometry_.PageWidthBase - OffsetX()));
+        const int downRoom = std::max(1, std::min(geometry_.PageHeightBase, geometry_.PageHeightBase - OffsetY()));
         TileCols = std::min({cols, acrossRoom, MaxMergeTiles});
         TileRows = std::min({rows, downRoom, MaxMergeTiles / TileCols});
     }
@@ -181,13 +180,9 @@ void MergeRenderer::BuildMergePages()
 
     // The record source: the first grid section.
     source_ = nullptr;
-    for (int i = 0; i < report_.ObjectCount(); ++i) {
-        const ReportObject& object = report_.Objects[i];
+    for (const ReportObject& object : report_.Objects) {
         if (object.Kind == ReportObjectKind::Grid && object.Grid) {
             source_ = &object;
-            pages_.CurObject = i;
-            pages_.CurKind = "GRID";
-            pages_.LoadObjectAttributes(i);
             break;
         }
     }
@@ -209,72 +204,42 @@ void MergeRenderer::BuildMergePages()
     } else if (source_) {
         records = std::max(0, rowCount_ - fixedRows_);
     }
-    const int pageCount = static_cast<int>((records + RecordsPerPage - 1) / RecordsPerPage);
-    pages_.PageTable.assign(static_cast<std::size_t>(pageCount), TPageStart{});
-    pages_.PageCount = pageCount;
+    pageTotal_ = static_cast<int>((records + RecordsPerPage - 1) / RecordsPerPage);
 
     // Page 1 into the page metafile; without records the page stays blank.
-    Canvas& canvas = pages_.NewPageMetafile();
+    Canvas& canvas = recorder_.Begin(geometry_.PageWidthBase, geometry_.PageHeightBase);
     if (source_)
         canvas.Font = source_->Grid->Font();
-    try {
-        if (pageCount > 0)
-            DrawMergeItems(canvas, GroupMode() ? 0 : fixedRows_);
-    } catch (...) {
-        pages_.FinishPageMetafile();
-        throw;
-    }
-    pages_.FinishPageMetafile();
+    const PageFinisher finish{recorder_};
+    if (pageTotal_ > 0)
+        DrawMergeItems(canvas, GroupMode() ? 0 : fixedRows_);
 }
 
-void MergeRenderer::RenderMergePage(int PageNo)
+void MergeRenderer::RenderMergePage(int PageNo, RenderMode Mode)
 {
-    if (PageNo < 0 || PageNo >= pages_.PageTotal())
+    if (Mode == RenderMode::Paginate || PageNo < 0 || PageNo >= pageTotal_)
         return;
-    pages_.DrawEnabled = true;
-    pages_.PageHeight = pages_.PageHeightBase;
-    pages_.PageWidth = pages_.PageWidthBase;
-    Canvas* canvas = nullptr;
-    if (pages_.RenderMode == 3) {
-        pages_.FooterHeight = pages_.FooterHeightBase;
-        pages_.LeftMargin = pages_.LeftMarginBase;
-        canvas = &pages_.PagePrinter().Canvas();
-        pages_.PageCanvas = canvas;
-    } else {
-        canvas = &pages_.NewPageMetafile();
-    }
+    geometry_.ResetForPage();
     const long long first = static_cast<long long>(PageNo) * RecordsPerPage + (GroupMode() ? 0 : fixedRows_);
-    try {
-        DrawMergeItems(*canvas, Pixel(first));
-    } catch (...) {
-        if (pages_.RenderMode == 3)
-            pages_.PageCanvas = nullptr;
-        else
-            pages_.FinishPageMetafile();
-        throw;
+    if (Mode == RenderMode::PrinterCanvas) {
+        DrawMergeItems(printer_.Canvas(), Pixel(first));
+        return;
     }
-    if (pages_.RenderMode == 3)
-        pages_.PageCanvas = nullptr;
-    else
-        pages_.FinishPageMetafile();
+    Canvas& canvas = recorder_.Begin(geometry_.PageWidthBase, geometry_.PageHeightBase);
+    const PageFinisher finish{recorder_};
+    DrawMergeItems(canvas, Pixel(first));
 }
 
-void MergeRenderer::TileBaseSheet()
-{
-    if (pages_.PageCanvas)
-        TileBaseSheetOn(*pages_.PageCanvas);
-}
-
-void MergeRenderer::TileBaseSheetOn(Canvas& canvas)
+void MergeRenderer::TileBaseSheet(Canvas& canvas)
 {
     if (TileCols <= 0 || TileRows <= 0)
         return;
     const int ox = OffsetX();
     const int oy = OffsetY();
-    const long long tw = TileCols > 1 ? (pages_.PageWidthBase - static_cast<long long>(ox)) / TileCols
-                                      : pages_.PageWidthBase - static_cast<long long>(ox);
-    const long long th = TileRows > 1 ? (pages_.PageHeightBase - static_cast<long long>(oy)) / TileRows
-                                      : pages_.PageHeightBase - static_cast<long long>(oy);
+    const long long tw = TileCols > 1 ? (geometry_.PageWidthBase - static_cast<long long>(ox)) / TileCols
+                                      : geometry_.PageWidthBase - static_cast<long long>(ox);
+    const long long th = TileRows > 1 ? (geometry_.PageHeightBase - static_cast<long long>(oy)) / TileRows
+                                      : geometry_.PageHeightBase - static_cast<long long>(oy);
     const bool white = !report_.Merge.ShowBaseSheet;
     if (tw <= 0 || th <= 0 || (!white && baseSheet_.IsEmpty()))
         return;
@@ -318,13 +283,13 @@ TPoint MergeRenderer::TileStep(int t) const
 {
     const int c = t / TileRows;
     const int r = t % TileRows;
-    return {Pixel(static_cast<long long>(c) * (pages_.PageWidthBase / TileCols)),
-            Pixel(static_cast<long long>(r) * (pages_.PageHeightBase / TileRows))};
+    return {Pixel(static_cast<long long>(c) * (geometry_.PageWidthBase / TileCols)),
+            Pixel(static_cast<long long>(r) * (geometry_.PageHeightBase / TileRows))};
 }
 
 void MergeRenderer::DrawMergeItems(Canvas& canvas, int First)
 {
-    TileBaseSheetOn(canvas);
+    TileBaseSheet(canvas);
     const TPen noted = canvas.Pen;
     canvas.Brush.Color = clWhite; // behind field text
     std::vector<std::string> f(kItemFields);
@@ -368,14 +333,14 @@ void MergeRenderer::DrawField(Canvas& canvas, int First, const std::vector<std::
         const int divisor = Field(f, 21);
         // No usable divisor: every line at the box's own position.
         if (divisor > 0)
-            lineStep = static_cast<long long>(std::trunc(ReportLength(Field(f, 22)) * pages_.RatioY / divisor));
+            lineStep = static_cast<long long>(std::trunc(ReportLength(Field(f, 22)) * geometry_.RatioY / divisor));
     }
     canvas.Font = font;
 
-    const long long X = Scaled(left, pages_.RatioX) + OffsetX();
-    const long long Y = Scaled(top, pages_.RatioY) + OffsetY();
-    const long long W = Scaled(width, pages_.RatioX);
-    const long long H = Scaled(height, pages_.RatioY);
+    const long long X = Scaled(left, geometry_.RatioX) + OffsetX();
+    const long long Y = Scaled(top, geometry_.RatioY) + OffsetY();
+    const long long W = Scaled(width, geometry_.RatioX);
+    const long long H = Scaled(height, geometry_.RatioY);
     // Negative columns and columns beyond the grid name no cell.
     if (!source_ || column < 0 || column >= source_->Grid->ColCount())
         return;
@@ -443,17 +408,17 @@ void MergeRenderer::DrawShape(Canvas& canvas, int First, const std::vector<std::
 {
     const int ox = OffsetX();
     const int oy = OffsetY();
-    const long long x1 = Scaled(Field(f, 3), pages_.RatioX) + ox;
-    const long long y1 = Scaled(Field(f, 4), pages_.RatioY) + oy;
-    const long long x2 = Scaled(Field(f, 5), pages_.RatioX) + ox;
-    const long long y2 = Scaled(Field(f, 6), pages_.RatioY) + oy;
+    const long long x1 = Scaled(Field(f, 3), geometry_.RatioX) + ox;
+    const long long y1 = Scaled(Field(f, 4), geometry_.RatioY) + oy;
+    const long long x2 = Scaled(Field(f, 5), geometry_.RatioX) + ox;
+    const long long y2 = Scaled(Field(f, 6), geometry_.RatioY) + oy;
     const std::string& kind = f[8];
     const bool known = kind == "RECT" || kind == "ROUNDRECT" || kind == "CIRCLE" || kind == "LINE";
     if (!known)
         return;
     canvas.Pen.Color = static_cast<TColor>(Field(f, 7));
-    const long long widest = std::max(pages_.PageWidthBase, pages_.PageHeightBase);
-    canvas.Pen.Width = static_cast<int>(std::clamp(Scaled(Field(f, 2), pages_.RatioX), 0LL, widest));
+    const long long widest = std::max(geometry_.PageWidthBase, geometry_.PageHeightBase);
+    canvas.Pen.Width = static_cast<int>(std::clamp(Scaled(Field(f, 2), geometry_.RatioX), 0LL, widest));
 
     const int tiles = TileCols * TileRows;
     for (int t = 0; t < tiles; ++t) {

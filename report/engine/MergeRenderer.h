@@ -5,20 +5,18 @@
 // picture, with the merge file's "<FLD" lines as formatted values in boxes and its "<SHP" lines as
 // outlines.
 //
-// The merge renderer draws through a ReportRenderer and shares its page state: the page table (one
-// entry per merge page), RenderMode, PageCanvas, page sizes, ratios and the page
-// metafile, so preview, n-up views and printing treat merge pages as they treat report pages.
+// Merge pages are a page source of their own: the report window shows and prints them as it does
+// report pages, and prints each as a job of its own.
 //
 // Typical use:
-//     ReportRenderer pages(report, printer, probe);
-//     MergeRenderer merge(pages, baseSheet, showMessage);
-//     merge.BuildMergePages();                 // page table sized, page 1 recorded
-//     Recording first = *pages.TakePageMetafile();
-//     pages.RenderMode = 4;
-//     merge.RenderMergePage(1);                // page 2 into a new page metafile
+//     MergeRenderer merge(report, printer, probe, baseSheet, showMessage);
+//     merge.BuildMergePages();                             // pages counted, page 1 recorded
+//     Recording first = *merge.TakePageMetafile();
+//     merge.RenderMergePage(1, RenderMode::PageMetafile);  // page 2 into a new recording
 #include "Canvas.h"
 #include "Picture.h"
-#include "ReportRenderer.h"
+#include "ReportModel.h"
+#include "ReportPageSource.h"
 
 #include <functional>
 #include <string>
@@ -28,29 +26,34 @@
 // The most rows one group holds for drawing.
 inline constexpr int MaxMergeGroupRows = 100'000;
 
-class MergeRenderer {
+class MergeRenderer : public PageSource {
 public:
-    // pages holds the report and the printer; baseSheet is the window's base-sheet picture, which
-    // keeps its contents from one load to the next. Both outlive the merge renderer. showMessage shows
-    // the missing base-sheet message.
-    MergeRenderer(ReportRenderer& pages, Picture& baseSheet, std::function<void(const std::string&)> showMessage);
+    // report and printer outlive the merge renderer; baseSheet is the window's base-sheet picture,
+    // which keeps its contents from one load to the next. showMessage shows the missing base-sheet
+    // message.
+    MergeRenderer(const Report& report, Printer& printer, const PrinterProbe& probe, Picture& baseSheet,
+                  std::function<void(const std::string&)> showMessage);
+
+    void BuildPages() override { BuildMergePages(); }
+    int PageTotal() const override { return pageTotal_; }
+    const PageGeometry& Geometry() const override { return geometry_; }
+    void RenderPage(int PageNo, RenderMode Mode) override { RenderMergePage(PageNo, Mode); }
+    std::optional<Recording> TakePageMetafile() override { return recorder_.Take(); }
+    bool JobPerPage() const override { return true; }
 
     // Lays out the merge pages: records per page, group mode, the base sheet, the printer's
-    // orientation and page size, the page table; page 1 recorded into the page metafile when there is
-    // a page. Clears PageEnlarged.
+    // orientation and page size, the page count; page 1 recorded when there is a page. Merge pages
+    // are never enlarged.
     void BuildMergePages();
     // The largest line divisor among the group fields that are not switched off (0 when none).
     int CalcGroupDepth() const;
-    // Draws page PageNo (0-based) in the RenderMode the caller set: 2 and 4 into a new page metafile,
-    // 3 on the printer's canvas inside the job the caller began. A page outside the page table draws
-    // nothing.
-    void RenderMergePage(int PageNo);
+    // Draws page PageNo (0-based) into a new recording, or on the printer's canvas inside the job the
+    // caller began. A page outside the pages, or Paginate, draws nothing.
+    void RenderMergePage(int PageNo, RenderMode Mode);
     // The base sheet for the next pages. Without ShowBaseSheet the tiles show white. A missing file:
     // the message "<file>does not exist", the picture kept, false. A file that is not a bitmap leaves
     // no picture, silently.
     bool LoadBaseSheet(const std::string& PictureFile);
-    // The base-sheet picture stretched into every tile of PageCanvas.
-    void TileBaseSheet();
     // One merge page on canvas: the base-sheet tiles, then every merge item in file order in all its
     // tiles. First is the grid row of the page's first record, or in group mode its index among the
     // group starts.
@@ -66,7 +69,8 @@ public:
 
 private:
     bool GroupMode() const { return GroupDepth > 0; }
-    void TileBaseSheetOn(Canvas& canvas);
+    // The base-sheet picture stretched into every tile.
+    void TileBaseSheet(Canvas& canvas);
     // Row r's attribute in the record source; empty beyond the rows read.
     std::string_view RowAttr(int r) const;
     // The record that goes into tile t of a page starting at First exists and its first row.
@@ -78,8 +82,11 @@ private:
     int OffsetX() const;
     int OffsetY() const;
 
-    ReportRenderer& pages_;
     const Report& report_;
+    Printer& printer_;
+    PageGeometry geometry_;
+    PageRecorder recorder_;
+    int pageTotal_ = 0;
     Picture& baseSheet_;
     std::function<void(const std::string&)> showMessage_;
     const ReportObject* source_ = nullptr; // the first grid section: the records

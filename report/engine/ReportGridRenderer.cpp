@@ -187,7 +187,7 @@ void ReportRenderer::PlaceGrid(const TStringGrid&, bool, int& y, int& x0)
     if (placements_.size() < report_.Objects.size())
         placements_.resize(report_.Objects.size());
     GridPlacement& place = placements_[i];
-    if (RenderMode == 0) {
+    if (Paginating()) {
         // Beside the previous grid only when that grid began on this page; otherwise the table starts
         // at the left margin, or centred when its row of grids is wider than the space between.
         const int position = report_.Objects[i].Position;
@@ -195,11 +195,11 @@ void ReportRenderer::PlaceGrid(const TStringGrid&, bool, int& y, int& x0)
         if (place.Beside) {
             place.X0 = PrevObjectRight + ReportLength(position) * Ux();
         } else {
-            const long long centred = (static_cast<long long>(PageWidth) - RowPrinterWidthFrom(i)) / 2;
-            place.X0 = static_cast<int>(std::min<long long>(std::max<long long>(2, centred), LeftMargin));
+            const long long centred = (static_cast<long long>(geometry_.PageWidth) - RowPrinterWidthFrom(i)) / 2;
+            place.X0 = static_cast<int>(std::min<long long>(std::max<long long>(2, centred), geometry_.LeftMargin));
         }
     }
-    besideApplied_ = place.Beside && (RenderMode == 0 || i != pageFirstObject_);
+    besideApplied_ = place.Beside && (Paginating() || i != pageFirstObject_);
     if (besideApplied_)
         y = PrevObjectTop;
     x0 = place.X0;
@@ -213,9 +213,9 @@ bool ReportRenderer::NextVisibleRowStartsPage(const TStringGrid& grid, int r, in
         const int height = grid.RowHeights(next);
         if (height <= 0)
             continue;
-        if (RenderMode != 0)
+        if (!Paginating())
             return IsPageStart(PageCount, CurObject, next);
-        return yAfter + ReportLength(height) * Uy() >= PageHeight - FooterHeight + 8 * Uy();
+        return yAfter + ReportLength(height) * Uy() >= geometry_.PageHeight - geometry_.FooterHeight + 8 * Uy();
     }
     return false;
 }
@@ -231,7 +231,7 @@ void ReportRenderer::DrawCaptionRow(const TStringGrid& grid, int r, int x0, int&
     std::string text = ReplaceAllText(attr, "<CLEAR&TOPLINE>", "");
     text = ReplaceAllText(text, "<CLEAR&BOTTOMLINE>", "");
     text = ReplaceAllText(text, "<CLEAR>", "");
-    DrawCellText(canvas, x0, y, PageWidth, h, 1, text);
+    DrawCellText(canvas, x0, y, geometry_.PageWidth, h, 1, text);
     y += h - uy;
     int ruleY = 0;
     if (Contains(attr, "<CLEAR&TOPLINE>"))
@@ -476,7 +476,7 @@ int ReportRenderer::DrawGridObject(const TStringGrid& grid, int FirstRow, bool H
     canvas.Pen.Color = clBlack;
 
     const bool knownObject = CurObject >= 0 && CurObject < report_.ObjectCount();
-    int x0 = LeftMargin;
+    int x0 = geometry_.LeftMargin;
     if (HeaderMode) {
         if (knownObject && CurObject < static_cast<int>(placements_.size()))
             x0 = placements_[CurObject].X0;
@@ -485,7 +485,7 @@ int ReportRenderer::DrawGridObject(const TStringGrid& grid, int FirstRow, bool H
         pageFirstDataRow_ = -1;
     }
 
-    const int limit = PageHeight - FooterHeight + 8 * uy;
+    const int limit = geometry_.PageHeight - geometry_.FooterHeight + 8 * uy;
     const int rowCells = std::clamp(grid.ColCount(), 1, ReportColumnSlots);
     const int rowRight = RowRightEdge(grid, x0);
     const int last = HeaderMode ? std::min(FirstRow, grid.RowCount() - 1) : grid.RowCount() - 1;
@@ -499,7 +499,7 @@ int ReportRenderer::DrawGridObject(const TStringGrid& grid, int FirstRow, bool H
         if (height <= 0)
             continue;
         const int h = ReportLength(height) * uy;
-        if (!HeaderMode && RenderMode != 0) {
+        if (!HeaderMode && !Paginating()) {
             if (IsPageStart(PageCount, CurObject, r)) {
                 canvas.Font = r < grid.FixedRows() ? CurHeaderFont : grid.Font();
                 StartReportPage(true);

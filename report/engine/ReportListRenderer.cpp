@@ -80,7 +80,7 @@ int ReportRenderer::DrawListLine(Canvas& canvas, int x, int y, int width, std::s
     const std::string_view start = std::string_view(text).substr(0, 2);
     if (start == ">>") {
         const std::string right = std::string(TrimBlanks(std::string_view(text).substr(2))) + " ";
-        canvas.TextOut(PageWidth - x - canvas.TextWidth(right), y, right);
+        canvas.TextOut(geometry_.PageWidth - x - canvas.TextWidth(right), y, right);
     } else if (start == "||") {
         const std::string_view centred = std::string_view(text).substr(2);
         canvas.TextOut((width - canvas.TextWidth(centred)) / 2, y, centred);
@@ -97,19 +97,19 @@ int ReportRenderer::DrawListObject(const ReportList* list, int FirstLine, Canvas
     const TFont savedFont = canvas.Font;
     // A rendered page that starts inside the list goes on in the font its earlier lines left, as the
     // pagination pass measured it.
-    canvas.Font = RenderMode != 0 && FirstLine > 0 ? ListFontAt(*list, FirstLine, list->Font) : list->Font;
+    canvas.Font = !Paginating() && FirstLine > 0 ? ListFontAt(*list, FirstLine, list->Font) : list->Font;
     int lineHeight = canvas.TextHeight("Y");
     const int lines = static_cast<int>(list->Lines.size());
     for (int i = std::max(FirstLine, 0); i < lines; ++i) {
         CurRow = i;
         const std::string& line = list->Lines[i];
         const bool skip = line == kSkipLine;
-        if (RenderMode != 0) {
+        if (!Paginating()) {
             if (IsPageStart(PageCount, CurObject, i)) {
                 StartReportPage(true);
                 break;
             }
-        } else if (skip || y + lineHeight >= PageHeight - FooterHeight + 4 * Uy() || pageCells_ >= MaxPageCells) {
+        } else if (skip || y + lineHeight >= geometry_.PageHeight - geometry_.FooterHeight + 4 * Uy() || pageCells_ >= MaxPageCells) {
             // The fit test uses the height of the line before: a line's own is known only once its
             // markers are read.
             StartReportPage(true);
@@ -119,7 +119,7 @@ int ReportRenderer::DrawListObject(const ReportList* list, int FirstLine, Canvas
         if (skip)
             continue;
         ++pageCells_;
-        lineHeight = DrawListLine(canvas, LeftMargin, y, PageWidth, line);
+        lineHeight = DrawListLine(canvas, geometry_.LeftMargin, y, geometry_.PageWidth, line);
         y += lineHeight;
         TopRuleNeeded = false;
     }

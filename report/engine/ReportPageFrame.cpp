@@ -74,7 +74,7 @@ void ReportRenderer::StartReportPage(bool EndPrevious)
     pageCells_ = 0;
     if (EndPrevious) {
         EndReportPage();
-        if (RenderMode != 0)
+        if (!Paginating())
             return; // one page is being drawn, and it has ended
     }
     AddPageStart(CurObject, CurRow);
@@ -86,10 +86,10 @@ void ReportRenderer::StartReportPage(bool EndPrevious)
     // The title, centred over the whole page; an empty one still takes its line.
     canvas.Font = frame_.TitleFont;
     const int titleHeight = canvas.TextHeight("Y");
-    int y = static_cast<int>(std::trunc(titleHeight * 0.2)) + static_cast<int>(std::trunc(20 * CurRatioY));
+    int y = static_cast<int>(std::trunc(titleHeight * 0.2)) + static_cast<int>(std::trunc(20 * geometry_.CurRatioY));
     const std::string_view title = titles.empty() ? std::string_view() : std::string_view(titles[0]);
     if (DrawEnabled)
-        canvas.TextOut((PageWidth - canvas.TextWidth(title)) / 2, y, title);
+        canvas.TextOut((geometry_.PageWidth - canvas.TextWidth(title)) / 2, y, title);
     y += titleHeight;
 
     int subTitleHeight = 0;
@@ -98,7 +98,7 @@ void ReportRenderer::StartReportPage(bool EndPrevious)
         subTitleHeight = canvas.TextHeight("Y");
         y += subTitleHeight / 10;
         if (DrawEnabled)
-            canvas.TextOut((PageWidth - canvas.TextWidth(titles[1])) / 2, y, titles[1]);
+            canvas.TextOut((geometry_.PageWidth - canvas.TextWidth(titles[1])) / 2, y, titles[1]);
         y += subTitleHeight;
     }
     // Further title lines on the first page only, at the left margin.
@@ -107,7 +107,7 @@ void ReportRenderer::StartReportPage(bool EndPrevious)
             canvas.Font = frame_.SubTitleFont;
             y += subTitleHeight / 10;
             if (DrawEnabled)
-                canvas.TextOut(LeftMargin, y, titles[k]);
+                canvas.TextOut(geometry_.LeftMargin, y, titles[k]);
             y += subTitleHeight;
         }
     }
@@ -126,7 +126,7 @@ void ReportRenderer::StartReportPage(bool EndPrevious)
             int rowY = CurY;
             for (int r = 0; r < object.Grid->FixedRows(); ++r)
                 rowY = DrawGridObject(*object.Grid, r, true, canvas, rowY);
-            CurY = static_cast<int>(std::trunc(rowY - 4 * CurRatioY));
+            CurY = static_cast<int>(std::trunc(rowY - 4 * geometry_.CurRatioY));
         }
     }
 }
@@ -136,8 +136,8 @@ void ReportRenderer::EndReportPage()
     Canvas& canvas = *PageCanvas;
     PageFull = true;
     ++PageCount;
-    int y = static_cast<int>(std::trunc(5 * CurRatioY)) + PageHeight - FooterHeight;
-    const int w = PageWidth;
+    int y = static_cast<int>(std::trunc(5 * geometry_.CurRatioY)) + geometry_.PageHeight - geometry_.FooterHeight;
+    const int w = geometry_.PageWidth;
     canvas.Brush.Color = clWhite;
     canvas.Font = FooterFont(frame_);
     if (DrawEnabled) {
@@ -145,26 +145,26 @@ void ReportRenderer::EndReportPage()
         const std::string dateText = FooterDateTimeText(now, frame_.ShortDateFormat, frame_.LongTimeFormat);
         const std::string pageText = "PAGE : " + std::to_string(PageCount);
         const int logoWidth = frame_.Logo.IsEmpty() ? canvas.TextWidth(kMakerText)
-                                                    : static_cast<int>(std::trunc(frame_.LogoWidth * CurRatioX));
+                                                    : static_cast<int>(std::trunc(frame_.LogoWidth * geometry_.CurRatioX));
         // The footer runs under the report; under a narrow report it widens, centred, until the date, the
         // page number and the logo stand apart instead of over each other.
-        const int gap = static_cast<int>(std::trunc(10 * CurRatioX));
+        const int gap = static_cast<int>(std::trunc(10 * geometry_.CurRatioX));
         const int needed = 2 * std::max(canvas.TextWidth(dateText), logoWidth) + canvas.TextWidth(pageText) + 2 * gap;
-        const int left = std::max(0, std::min(LeftMargin, (w - needed) / 2));
+        const int left = std::max(0, std::min(geometry_.LeftMargin, (w - needed) / 2));
         const int right = w - left;
         canvas.MoveTo(left, y);
         canvas.LineTo(right, y);
-        y += static_cast<int>(std::trunc(3 * CurRatioY));
+        y += static_cast<int>(std::trunc(3 * geometry_.CurRatioY));
         canvas.TextOut(left, y, dateText);
         canvas.TextOut((w - canvas.TextWidth(pageText)) / 2, y, pageText);
         if (!frame_.Logo.IsEmpty()) {
-            const int bottom = y + static_cast<int>(std::trunc(frame_.LogoHeight * CurRatioY));
+            const int bottom = y + static_cast<int>(std::trunc(frame_.LogoHeight * geometry_.CurRatioY));
             canvas.StretchDraw(TRect{right - logoWidth, y, right, bottom}, frame_.Logo);
         } else {
             canvas.TextOut(right - logoWidth, y, kMakerText);
         }
     }
-    if (RenderMode == 0 && PageCounted)
+    if (Paginating() && PageCounted)
         PageCounted(PageCount);
     DrawEnabled = false;
 }

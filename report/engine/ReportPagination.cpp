@@ -1,8 +1,6 @@
 // Page geometry, the pagination pass, the page table and the rendering of one page.
 #include "ReportRenderer.h"
 
-#include "QtTextMetrics.h"
-#include "RecordingCanvas.h"
 #include "ReportRendererParts.h"
 
 #include <algorithm>
@@ -10,80 +8,23 @@
 #include <limits>
 #include <utility>
 
-// Measures text as the printer's canvas does, so a recorded page lays out exactly as a printed one.
-// When the printer cannot give a canvas, Qt's fonts at the printer's resolution stand in.
-class ReportRenderer::PrinterMetrics : public TextMetrics {
-public:
-    PrinterMetrics(Printer& printer, double ratioY)
-    {
-        try {
-            canvas_ = &printer.Canvas();
-        } catch (const EPrinter&) {
-            fallback_.emplace(static_cast<int>(kScreenPixelsPerInch * ratioY));
-        }
-    }
-
-    int TextWidth(const TFont& font, std::string_view text) const override
-    {
-        if (!canvas_)
-            return fallback_->TextWidth(font, text);
-        FontOnCanvas use(*canvas_, font);
-        return canvas_->TextWidth(text);
-    }
-    int TextHeight(const TFont& font, std::string_view text) const override
-    {
-        if (!canvas_)
-            return fallback_->TextHeight(font, text);
-        FontOnCanvas use(*canvas_, font);
-        return canvas_->TextHeight(text);
-    }
-    int PixelsPerInch() const override { return canvas_ ? canvas_->PixelsPerInch() : fallback_->PixelsPerInch(); }
-
-private:
-    // The printer's canvas keeps its own font around a measurement.
-    struct FontOnCanvas {
-        FontOnCanvas(Canvas& canvas, const TFont& font) : canvas(canvas)
-        {
-            if (!(canvas.Font == font)) {
-                saved = std::exchange(canvas.Font, font);
-                changed = true;
-            }
-        }
-        ~FontOnCanvas()
-        {
-            if (changed)
-                canvas.Font = std::move(saved);
-        }
-        Canvas& canvas;
-        TFont saved;
-        bool changed = false;
-    };
-
-    Canvas* canvas_ = nullptr;
-    std::optional<QtTextMetrics> fallback_;
-};
-
 ReportRenderer::ReportRenderer(const Report& report, Printer& printer, const PrinterProbe& probe,
                                std::vector<Picture> pictures, ReportFrame frame)
-    : report_(report), printer_(printer), probe_(probe), pictures_(std::move(pictures)), frame_(std::move(frame))
+    : report_(report), printer_(printer), probe_(probe), pictures_(std::move(pictures)), frame_(std::move(frame)),
+      geometry_(ProbedGeometry(probe)), recorder_(printer, geometry_.RatioY)
 {
-    RatioX = CurRatioX = std::max(1.0, probe.RatioX);
-    RatioY = CurRatioY = std::max(1.0, probe.RatioY);
-    PageWidthBase = PageWidth = probe.PageWidthBase;
-    PageHeightBase = PageHeight = probe.PageHeightBase;
-    metrics_ = std::make_unique<PrinterMetrics>(printer_, RatioY);
 }
 
 ReportRenderer::~ReportRenderer() = default;
 
 int ReportRenderer::Ux() const
 {
-    return std::max(1, static_cast<int>(CurRatioX));
+    return std::max(1, static_cast<int>(geometry_.CurRatioX));
 }
 
 int ReportRenderer::Uy() const
 {
-    return std::max(1, static_cast<int>(CurRatioY));
+    return std::max(1, static_cast<int>(geometry_.CurRatioY));
 }
 
 std::string_view ReportRenderer::RowAttr(int r) const
@@ -110,63 +51,63 @@ int ReportRenderer::SetupPageGeometry()
     const int reportWidth = static_cast<int>(std::min<long long>(w, kMaxReportLength));
 
     // 2. The footer is three subtitle lines high.
-    FooterHeightBase = 3 * metrics_->TextHeight(FooterFont(frame_), "Y");
+    geometry_.FooterHeightBase = 3 * recorder_.Metrics().TextHeight(FooterFont(frame_), "Y");
 
     // 3, 4. Portrait, or the orientation chosen in the print dialog, unless the report is wider than
     // that page; a printer that cannot tell its page gives the fallback page.
-    const long long reportPixels = static_cast<long long>(reportWidth * RatioX);
+    const long long reportPixels = static_cast<long long>(reportWidth * geometry_.RatioX);
     try {
         printer_.SetOrientation(printer_.ChosenOrientation().value_or(TPrinterOrientation::poPortrait));
         const int firstWidth = printer_.PageWidth();
-        if (reportWidth > firstWidth / RatioX)
+        if (reportWidth > firstWidth / geometry_.RatioX)
             printer_.SetOrientation(TPrinterOrientation::poLandscape);
-        PageWidthBase = printer_.PageWidth();
-        PageHeightBase = printer_.PageHeight();
+        geometry_.PageWidthBase = printer_.PageWidth();
+        geometry_.PageHeightBase = printer_.PageHeight();
     } catch (const EPrinter&) {
-        PageWidthBase = std::min(probe_.PageWidthBase, probe_.PageHeightBase);
-        PageHeightBase = std::max(probe_.PageWidthBase, probe_.PageHeightBase);
-        if (reportWidth > PageWidthBase / RatioX)
-            std::swap(PageWidthBase, PageHeightBase);
+        geometry_.PageWidthBase = std::min(probe_.PageWidthBase, probe_.PageHeightBase);
+        geometry_.PageHeightBase = std::max(probe_.PageWidthBase, probe_.PageHeightBase);
+        if (reportWidth > geometry_.PageWidthBase / geometry_.RatioX)
+            std::swap(geometry_.PageWidthBase, geometry_.PageHeightBase);
     }
-    PageWidthBase = std::max(1, PageWidthBase);
-    PageHeightBase = std::max(1, PageHeightBase);
+    geometry_.PageWidthBase = std::max(1, geometry_.PageWidthBase);
+    geometry_.PageHeightBase = std::max(1, geometry_.PageHeightBase);
 
     // 5. Fewer than 10 printer pixels beside the report: the page grows, keeping its shape, to exactly
     // the report's width and 10 pixels.
-    PageEnlarged = false;
-    if (PageWidthBase - reportPixels < 10) {
+    geometry_.PageEnlarged = false;
+    if (geometry_.PageWidthBase - reportPixels < 10) {
         const long long enlargedWidth = std::min<long long>(reportPixels + 10, std::numeric_limits<int>::max());
-        const double f = static_cast<double>(enlargedWidth) / PageWidthBase;
-        PageHeightBase = static_cast<int>(std::min<double>(std::trunc(PageHeightBase * f), std::numeric_limits<int>::max()));
-        PageWidthBase = static_cast<int>(enlargedWidth);
-        PageEnlarged = true;
+        const double f = static_cast<double>(enlargedWidth) / geometry_.PageWidthBase;
+        geometry_.PageHeightBase = static_cast<int>(std::min<double>(std::trunc(geometry_.PageHeightBase * f), std::numeric_limits<int>::max()));
+        geometry_.PageWidthBase = static_cast<int>(enlargedWidth);
+        geometry_.PageEnlarged = true;
     }
 
     // 6 to 8. The widest row centred, at least 5 screen pixels in; text-only reports at 5.
-    PageHeight = PageHeightBase;
-    PageWidth = PageWidthBase;
-    const double minimumMargin = 5 * RatioX;
-    const double centred = (PageWidthBase - static_cast<double>(reportPixels)) / 2;
-    LeftMarginBase = LeftMargin = static_cast<int>(std::trunc(anyGrid ? std::max(centred, minimumMargin) : minimumMargin));
-    FooterHeight = FooterHeightBase;
-    ReportWidth = reportWidth;
+    geometry_.PageHeight = geometry_.PageHeightBase;
+    geometry_.PageWidth = geometry_.PageWidthBase;
+    const double minimumMargin = 5 * geometry_.RatioX;
+    const double centred = (geometry_.PageWidthBase - static_cast<double>(reportPixels)) / 2;
+    geometry_.LeftMarginBase = geometry_.LeftMargin = static_cast<int>(std::trunc(anyGrid ? std::max(centred, minimumMargin) : minimumMargin));
+    geometry_.FooterHeight = geometry_.FooterHeightBase;
+    geometry_.ReportWidth = reportWidth;
     return reportWidth;
 }
 
 void ReportRenderer::AddPageStart(int ObjectIndex, int RowIndex)
 {
-    if (RenderMode != 0)
+    if (!Paginating())
         return;
-    PageTable.resize(static_cast<std::size_t>(PageCount) + 1);
-    PageTable[PageCount] = TPageStart{1, ObjectIndex, RowIndex};
+    pageTable_.resize(static_cast<std::size_t>(PageCount) + 1);
+    pageTable_[PageCount] = TPageStart{1, ObjectIndex, RowIndex};
 }
 
 bool ReportRenderer::IsPageStart(int PageNo, int ObjectIndex, int RowIndex) const
 {
-    if (RenderMode == 0)
+    if (Paginating())
         return false;
-    for (std::size_t p = static_cast<std::size_t>(std::max(PageNo + 1, 0)); p < PageTable.size(); ++p)
-        if (PageTable[p].ObjectIndex == ObjectIndex && PageTable[p].RowIndex == RowIndex)
+    for (std::size_t p = static_cast<std::size_t>(std::max(PageNo + 1, 0)); p < pageTable_.size(); ++p)
+        if (pageTable_[p].ObjectIndex == ObjectIndex && pageTable_[p].RowIndex == RowIndex)
             return true;
     return false;
 }
@@ -194,37 +135,10 @@ void ReportRenderer::LoadObjectAttributes(int i)
     CurRowAttrs = std::span<const std::string>(object.RowAttrs).first(std::min(rows, object.RowAttrs.size()));
 }
 
-std::unique_ptr<Canvas> ReportRenderer::NewPageCanvas()
-{
-    return std::make_unique<RecordingCanvas>(PageWidthBase, PageHeightBase, *metrics_);
-}
-
 void ReportRenderer::FinishPageCanvas()
 {
-    if (!pageRecorder_)
-        return;
-    pageMetafile_ = static_cast<RecordingCanvas&>(*pageRecorder_).TakeRecording();
-    if (PageCanvas == pageRecorder_.get())
-        PageCanvas = nullptr;
-    pageRecorder_.reset();
-}
-
-Canvas& ReportRenderer::NewPageMetafile()
-{
-    pageMetafile_.reset();
-    pageRecorder_ = NewPageCanvas();
-    PageCanvas = pageRecorder_.get();
-    return *PageCanvas;
-}
-
-void ReportRenderer::FinishPageMetafile()
-{
-    FinishPageCanvas();
-}
-
-std::optional<Recording> ReportRenderer::TakePageMetafile()
-{
-    return std::exchange(pageMetafile_, std::nullopt);
+    recorder_.Finish();
+    PageCanvas = nullptr;
 }
 
 int ReportRenderer::DrawObjects(int o, int r, int y, bool renderingPage)
@@ -233,10 +147,10 @@ int ReportRenderer::DrawObjects(int o, int r, int y, bool renderingPage)
     for (int i = o; i < report_.ObjectCount(); ++i) {
         const ReportObject& object = report_.Objects[i];
         const int firstRow = i == o ? r : 0;
-        const int gap = FooterHeight / 15;
+        const int gap = geometry_.FooterHeight / 15;
         CurObject = i;
         if (object.Kind == ReportObjectKind::Grid && object.Grid) {
-            CurKind = "GRID";
+            CurKind = ReportObjectKind::Grid;
             canvas.Font = object.Grid->Font();
             LoadObjectAttributes(i);
             y += gap;
@@ -249,7 +163,7 @@ int ReportRenderer::DrawObjects(int o, int r, int y, bool renderingPage)
             if (besideApplied_ && PageCount == pageBefore)
                 y = std::max(y, rowBottom);
         } else if (object.Kind == ReportObjectKind::List) {
-            CurKind = "LIST";
+            CurKind = ReportObjectKind::List;
             CurTextColor = object.List ? object.List->Font.Color : clBlack;
             y += gap;
             y = DrawListObject(object.List.get(), firstRow, canvas, y);
@@ -263,21 +177,19 @@ int ReportRenderer::DrawObjects(int o, int r, int y, bool renderingPage)
 void ReportRenderer::BuildPages()
 {
     DrawEnabled = true;
-    RenderMode = 0;
-    PageTable.assign(1, TPageStart{});
+    mode_ = RenderMode::Paginate;
+    pageTable_.assign(1, TPageStart{});
     PageCount = 0;
     TopRuleNeeded = true;
-    pageMetafile_.reset();
     placements_.assign(report_.Objects.size(), GridPlacement{});
     prevObjectTopPage_ = -1;
     pageFirstObject_ = -1;
 
-    ReportWidth = SetupPageGeometry();
+    geometry_.ReportWidth = SetupPageGeometry();
 
-    pageRecorder_ = NewPageCanvas();
-    PageCanvas = pageRecorder_.get();
-    CurRatioX = RatioX;
-    CurRatioY = RatioY;
+    PageCanvas = &recorder_.Begin(geometry_.PageWidthBase, geometry_.PageHeightBase);
+    geometry_.CurRatioX = geometry_.RatioX;
+    geometry_.CurRatioY = geometry_.RatioY;
     const TFont savedFont = PageCanvas->Font;
 
     CurObject = -1;
@@ -288,32 +200,22 @@ void ReportRenderer::BuildPages()
     PageCanvas->Font = savedFont;
     EndReportPage();
     FinishPageCanvas();
-
 }
 
-void ReportRenderer::RenderPage(int PageNo)
+void ReportRenderer::RenderPage(int PageNo, RenderMode Mode)
 {
-    if (PageNo < 0 || PageNo >= PageTotal())
+    if (Mode == RenderMode::Paginate || PageNo < 0 || PageNo >= PageTotal())
         return;
+    mode_ = Mode;
     DrawEnabled = true;
     PageCount = PageNo;
-    int o = PageTable[PageNo].ObjectIndex;
-    int r = PageTable[PageNo].RowIndex;
+    int o = pageTable_[PageNo].ObjectIndex;
+    int r = pageTable_[PageNo].RowIndex;
 
-    pageRecorder_.reset();
-    if (RenderMode == 3) {
-        PageCanvas = &printer_.Canvas();
-    } else {
-        pageRecorder_ = NewPageCanvas();
-        PageCanvas = pageRecorder_.get();
-        CurRatioX = RatioX;
-        CurRatioY = RatioY;
-    }
+    geometry_.ResetForPage();
+    PageCanvas = mode_ == RenderMode::PrinterCanvas ? &printer_.Canvas()
+                                                    : &recorder_.Begin(geometry_.PageWidthBase, geometry_.PageHeightBase);
     const TFont savedFont = PageCanvas->Font;
-    PageHeight = PageHeightBase;
-    PageWidth = PageWidthBase;
-    FooterHeight = FooterHeightBase;
-    LeftMargin = LeftMarginBase;
 
     if (o < 0) {
         o = 0;
@@ -323,7 +225,7 @@ void ReportRenderer::RenderPage(int PageNo)
     if (o < report_.ObjectCount()) {
         CurObject = o;
         const ReportObject& object = report_.Objects[o];
-        CurKind = object.Kind == ReportObjectKind::Grid ? "GRID" : "LIST";
+        CurKind = object.Kind;
         if (object.Kind == ReportObjectKind::Grid)
             LoadObjectAttributes(o);
     }
@@ -342,7 +244,7 @@ void ReportRenderer::RenderPage(int PageNo)
     PageCanvas->Font = savedFont;
     if (!PageFull)
         EndReportPage();
-    if (RenderMode == 3)
+    if (mode_ == RenderMode::PrinterCanvas)
         PageCanvas = nullptr;
     else
         FinishPageCanvas();
@@ -350,5 +252,5 @@ void ReportRenderer::RenderPage(int PageNo)
 
 bool ReportRenderer::FixedRowsRepeated() const
 {
-    return !report_.FirstHeader && PageCount != 0 && CurKind == "GRID";
+    return !report_.FirstHeader && PageCount != 0 && CurKind == ReportObjectKind::Grid;
 }

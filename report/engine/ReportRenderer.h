@@ -9,22 +9,21 @@
 //
 // Typical use:
 //     ReportRenderer renderer(report, printer, probe, pictures);
-//     renderer.BuildPages();                       // page table; page 1 recorded
+//     renderer.BuildPages();                                   // page table; page 1 recorded
 //     Recording first = *renderer.TakePageMetafile();
-//     renderer.RenderMode = 4;
-//     renderer.RenderPage(2);                      // page 3 into a new recording
+//     renderer.RenderPage(2, RenderMode::PageMetafile);        // page 3 into a new recording
 //     Recording third = *renderer.TakePageMetafile();
-// Printing sets RenderMode 3, begins the printer's job and calls RenderPage for each page (with
-// NewPage between them): it then draws on the printer's canvas.
+// Printing begins the printer's job and calls RenderPage(i, RenderMode::PrinterCanvas) for each page
+// (with NewPage between them): it then draws on the printer's canvas.
 #include "Canvas.h"
 #include "Picture.h"
 #include "Printer.h"
 #include "Recording.h"
 #include "ReportModel.h"
+#include "ReportPageSource.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,36 +75,36 @@ std::string FooterDateTimeText(const ReportDateTime& when, const std::string& sh
 // page go on to the next page instead of making one page that no memory holds.
 inline constexpr int MaxPageCells = 65'536;
 
-class ReportRenderer {
+class ReportRenderer : public PageSource {
 public:
     // report, printer and the pictures' owner outlive the renderer. pictures[r] is grid row r's
     // picture for "[ftGraphic]" cells (the same list for every grid object).
     ReportRenderer(const Report& report, Printer& printer, const PrinterProbe& probe,
                    std::vector<Picture> pictures = {}, ReportFrame frame = DefaultReportFrame());
-    ~ReportRenderer();
+    ~ReportRenderer() override;
     ReportRenderer(const ReportRenderer&) = delete;
     ReportRenderer& operator=(const ReportRenderer&) = delete;
 
     // --- Pagination and pages -------------------------------------------------------------------
     // The pagination pass: geometry, the page table, page 1 recorded into the page metafile, the
-    // others only measured. Afterwards PageCount = PageTable.size().
-    void BuildPages();
+    // others only measured.
+    void BuildPages() override;
+    int PageTotal() const override { return static_cast<int>(pageTable_.size()); }
+    const PageGeometry& Geometry() const override { return geometry_; }
+    // A PageNo outside the page table draws nothing.
+    void RenderPage(int PageNo, RenderMode Mode) override;
+    // The page recorded by BuildPages (page 1) or by RenderPage into a recording; empty afterwards.
+    std::optional<Recording> TakePageMetafile() override { return recorder_.Take(); }
+    bool JobPerPage() const override { return false; }
+
     // Report width (screen pixels), orientation, page size, enlargement, left margin, footer height.
     int SetupPageGeometry();
-    // Draws page PageNo (0-based) in the RenderMode the caller set: 2 and 4 into a new page
-    // metafile (TakePageMetafile), 3 on the printer's canvas inside the job the caller began.
-    // A PageNo outside the page table draws nothing.
-    void RenderPage(int PageNo);
-    // The page recorded by BuildPages (page 1) or by RenderPage in modes 2 and 4; empty afterwards.
-    std::optional<Recording> TakePageMetafile();
-    // The number of pages (the page table's size).
-    int PageTotal() const { return static_cast<int>(PageTable.size()); }
-    // For page drawers other than the report's own (merge pages): a new page metafile of
-    // PageWidthBase x PageHeightBase becomes PageCanvas; FinishPageMetafile ends it for TakePageMetafile.
-    Canvas& NewPageMetafile();
-    void FinishPageMetafile();
-    // The printer the pages are laid out for and printed on.
-    Printer& PagePrinter() { return printer_; }
+    // Where each page starts, by 0-based page number.
+    const std::vector<TPageStart>& PageTable() const { return pageTable_; }
+    // The top of the page body below the last page's title block.
+    int PageBodyTop() const { return CurY; }
+    // Told the number of pages ended so far after every page end while paginating.
+    std::function<void(int pages)> PageCounted;
 
     // While paginating only: entry PageCount := (1, ObjectIndex, RowIndex).
     void AddPageStart(int ObjectIndex, int RowIndex);
@@ -142,67 +141,19 @@ public:
     // One list line with its markers; returns its height in the canvas font after the markers.
     int DrawListLine(Canvas& canvas, int x, int y, int width, std::string_view text);
 
-    // --- State shared with the report window, preview, printing and merge mode ------------------
-    int RenderMode = 0; // 0 paginating, 2 preview page, 3 printer's canvas, 4 page metafile
-    bool DrawEnabled = true;
-    bool PageFull = false;
-    int PageCount = 0;
-    std::vector<TPageStart> PageTable;
-    int CurObject = -1;
-    int CurRow = -1;
-    std::string CurKind; // "GRID" or "LIST"
-    Canvas* PageCanvas = nullptr;
-
-    int ReportWidth = 0; // screen pixels
-    int PageWidthBase = 0;
-    int PageHeightBase = 0;
-    int PageWidth = 0;
-    int PageHeight = 0;
-    int LeftMarginBase = 0;
-    int LeftMargin = 0;
-    int FooterHeightBase = 0;
-    int FooterHeight = 0;
-    int CurY = 0;
-    bool PageEnlarged = false;
-    double RatioX = 12.0;
-    double RatioY = 12.0;
-    double CurRatioX = 12.0;
-    double CurRatioY = 12.0;
-
-    // The current grid object's settings (LoadObjectAttributes).
-    int CurLinesType = 0;
-    int CurCenterHeader = 0;
-    TFont CurHeaderFont;
-    TColor CurFixedColor = clBtnFace;
-    TColor CurTextColor = clBlack;
-    ColumnValues CurCellLines{};
-    ColumnValues CurCellAligns{};
-    ColumnValues CurCellMerges{};
-    ColumnValues CurCellClears{};
-    ColumnValues CurColColors{};
-    std::span<const std::string> CurRowAttrs; // rows beyond its end have an empty attribute
-
-    TColor CellTextColor = clBlack;
-    bool TopRuleNeeded = true;
-    int PrevObjectTop = 0;
-    int PrevObjectRight = 0;
-
-    // Told the number of pages ended so far after every page end while paginating.
-    std::function<void(int pages)> PageCounted;
-
     const Report& ReportData() const { return report_; }
     const ReportFrame& Frame() const { return frame_; }
 
 private:
-    class PrinterMetrics;
     struct GridPlacement {
         bool Beside = false; // drawn beside the previous grid, from its top
         int X0 = 0;          // left edge of the table, printer pixels
     };
 
+    bool Paginating() const { return mode_ == RenderMode::Paginate; }
     // The objects from object o (row r) to the last, or until the page has ended when rendering.
     int DrawObjects(int o, int r, int y, bool renderingPage);
-    std::unique_ptr<Canvas> NewPageCanvas();
+    // Ends the page recording, if one is going on, for TakePageMetafile.
     void FinishPageCanvas();
     std::string_view RowAttr(int r) const;
     // The page just begun repeats the current grid's fixed rows at its top.
@@ -225,9 +176,38 @@ private:
     PrinterProbe probe_;
     std::vector<Picture> pictures_;
     ReportFrame frame_;
-    std::unique_ptr<PrinterMetrics> metrics_;
-    std::unique_ptr<Canvas> pageRecorder_; // the page metafile's canvas while a page records
-    std::optional<Recording> pageMetafile_;
+    PageGeometry geometry_;
+    PageRecorder recorder_;
+    std::vector<TPageStart> pageTable_;
+
+    RenderMode mode_ = RenderMode::Paginate;
+    bool DrawEnabled = true;
+    bool PageFull = false;
+    int PageCount = 0; // pages ended while paginating; the page being drawn while rendering
+    int CurObject = -1;
+    int CurRow = -1;
+    ReportObjectKind CurKind = ReportObjectKind::Grid;
+    Canvas* PageCanvas = nullptr; // the page recording's canvas or the printer's
+    int CurY = 0;
+
+    // The current grid object's settings (LoadObjectAttributes).
+    int CurLinesType = 0;
+    int CurCenterHeader = 0;
+    TFont CurHeaderFont;
+    TColor CurFixedColor = clBtnFace;
+    TColor CurTextColor = clBlack;
+    ColumnValues CurCellLines{};
+    ColumnValues CurCellAligns{};
+    ColumnValues CurCellMerges{};
+    ColumnValues CurCellClears{};
+    ColumnValues CurColColors{};
+    std::span<const std::string> CurRowAttrs; // rows beyond its end have an empty attribute
+
+    TColor CellTextColor = clBlack;
+    bool TopRuleNeeded = true;
+    int PrevObjectTop = 0;
+    int PrevObjectRight = 0;
+
     std::vector<GridPlacement> placements_; // per object, decided while paginating
     int prevObjectTopPage_ = -1;            // page on which the last grid object began
     int pageFirstDataRow_ = -1;             // first data row drawn on this page of the current grid

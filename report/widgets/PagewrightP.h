@@ -5,14 +5,13 @@
 // the pages laid out from it. It deletes the file it shows when it is destroyed, but only a file that
 // was read and shown.
 #include "Form.h"
-#include "MergeRenderer.h"
 #include "Font.h"
 #include "Picture.h"
 #include "PrintDialog.h"
 #include "Printer.h"
 #include "Recording.h"
 #include "ReportModel.h"
-#include "ReportRenderer.h"
+#include "ReportPageSource.h"
 
 #include <QImage>
 
@@ -109,15 +108,14 @@ public:
     int ToPage = 1;
     double Zoom = 0;     // 0: fit on the first showing
 
-    // Lays out and draws the pages of CurrentReport; null while the window shows no report.
-    std::unique_ptr<ReportRenderer> Renderer;
-    // Merge mode: draws the merge pages through Renderer's page state; null otherwise.
-    std::unique_ptr<MergeRenderer> Merger;
+    // Lays out and draws the pages of CurrentReport: its grid and list objects, or in merge mode its
+    // merge pages. Null while the window shows no report.
+    std::unique_ptr<PageSource> Pages;
     // Image3's picture: the base sheet, kept from one load to the next.
     Picture BaseSheet;
 
     // True when a report was read and laid out: paging, zoom, view and print act only then.
-    bool HasReport() const { return Renderer != nullptr; }
+    bool HasReport() const { return Pages != nullptr; }
     bool HasPages() const { return HasReport() && PageTotal() > 0; }
     // A page is in the preview: the zoom buttons have something to work on.
     bool ShowsPage() const { return HasPages() && !PreviewImage.isNull(); }
@@ -164,27 +162,15 @@ public:
     // view keeps its rules a pixel wide and its text sharp.
     Recording PreviewView;
 
-    // The pages' size in printer pixels as laid out, the printer pixels per screen pixel, and whether
-    // the pages were enlarged past the paper.
-    struct TPageGeometry {
-        int Width = 0;
-        int Height = 0;
-        double RatioX = 12.0;
-        double RatioY = 12.0;
-        bool Enlarged = false;
-    };
-    // The pages of the report shown, wherever they come from: the report's renderer, or merge mode.
+    // The pages of the report shown; none and a default geometry while the window shows no report.
     int PageTotal() const;
-    TPageGeometry PageGeometry() const;
+    const PageGeometry& Geometry() const;
     TPrinterOrientation PagesOrientation() const;
-    // Draws page PageNo (0-based): mode 2 or 4 into a recording it returns, mode 3 on the printer's
-    // canvas inside the job begun by the caller.
-    std::optional<Recording> RenderAnyPage(int PageNo, int Mode);
+    // Draws page PageNo (0-based): into a recording it returns, or on the printer's canvas inside the
+    // job begun by the caller.
+    std::optional<Recording> RenderAnyPage(int PageNo, RenderMode Mode);
     // The page the last layout recorded (the first), once.
     std::optional<Recording> TakeLaidOutPage();
-    // Merge mode's pages.
-    int MergePageTotal() const;
-    std::optional<Recording> RenderMergePage(int PageNo, int Mode);
 
     void NewPageImage(int Width, int Height);
     void ApplyZoom();

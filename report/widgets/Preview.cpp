@@ -112,9 +112,9 @@ void TReportForm::ShowView(Recording view)
 
 void TReportForm::ShowPageImage(const Recording& page)
 {
-    const TPageGeometry geometry = PageGeometry();
-    const int width = ScreenLength(geometry.Width, geometry.RatioX);
-    const int height = ScreenLength(geometry.Height, geometry.RatioY);
+    const PageGeometry& geometry = Geometry();
+    const int width = ScreenLength(geometry.PageWidthBase, geometry.RatioX);
+    const int height = ScreenLength(geometry.PageHeightBase, geometry.RatioY);
     ViewRecorder view(width, height);
     view.canvas().StretchDraw(TRect{0, 0, width, height}, page);
     ShowView(view.Take());
@@ -126,7 +126,7 @@ void TReportForm::PaintPageImage()
         return;
     std::optional<Recording> page = TakeLaidOutPage();
     if (!page)
-        page = RenderAnyPage(PageIndex, 2);
+        page = RenderAnyPage(PageIndex, RenderMode::PreviewPage);
     if (!page) {
         PreviewImage = QImage();
         PreviewView = Recording();
@@ -139,7 +139,7 @@ void TReportForm::PaintPageImage()
 
 void TReportForm::ShowOnePage(int PageNo)
 {
-    if (const std::optional<Recording> page = RenderAnyPage(PageNo, 2))
+    if (const std::optional<Recording> page = RenderAnyPage(PageNo, RenderMode::PreviewPage))
         ShowPageImage(*page);
     ShowZoomedPage();
 }
@@ -269,9 +269,9 @@ void TReportForm::ComposeView(int sheetMode)
         return;
     if (printer_ && printer_->Printing())
         printer_->Abort();
-    const TPageGeometry geometry = PageGeometry();
-    const int sh = geometry.Height;
-    const int sw = geometry.Width;
+    const PageGeometry& geometry = Geometry();
+    const int sh = geometry.PageHeightBase;
+    const int sw = geometry.PageWidthBase;
     const bool portrait = sh > sw;
     int width = 0;
     int height = 0;
@@ -285,7 +285,7 @@ void TReportForm::ComposeView(int sheetMode)
     ViewRecorder view(width, height);
     for (int i = pages.First; i <= pages.Last; ++i) {
         const int slot = i - pages.First + 1;
-        const std::optional<Recording> page = RenderAnyPage(i, 4);
+        const std::optional<Recording> page = RenderAnyPage(i, RenderMode::PageMetafile);
         const TRect frame = sheetMode == 2 ? ViewFrame(TwoPageSlot(slot, sh, sw, portrait), geometry.RatioY, 10, 20)
                                            : ViewFrame(FourPageSlot(slot, sh, sw), geometry.RatioY, 10, 10);
         view.canvas().Rectangle(frame);

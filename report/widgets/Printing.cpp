@@ -261,7 +261,7 @@ void TReportForm::PrintRangeInForce()
             ComposeTwoSheets();
         else if (SheetMode == 4)
             ComposeFourSheets();
-        else if (PageGeometry().Enlarged)
+        else if (Geometry().PageEnlarged)
             PrintViaMetafile();
         else
             PrintPagesOneToASheet();
@@ -284,10 +284,10 @@ void TReportForm::PrintWithoutShowing()
 void TReportForm::PrintPagesOneToASheet()
 {
     Printer& printer = *printer_;
-    const bool merge = CurrentReport.HasMergeFile;
+    const bool jobPerPage = Pages->JobPerPage();
     // The pages' orientation before anything of the paper is read: a two-page print leaves it turned.
     printer.SetOrientation(PagesOrientation());
-    if (!merge)
+    if (!jobPerPage)
         BeginJob(printer); // one job for the whole range
 
     PrintCancelButton->setEnabled(true);
@@ -308,20 +308,20 @@ void TReportForm::PrintPagesOneToASheet()
         ProcessPendingEvents();
         if (PrintCancelled)
             break;
-        if (merge) {
-            BeginJob(printer); // merge pages: one job each
-            RenderAnyPage(i, 3);
+        if (jobPerPage) {
+            BeginJob(printer);
+            RenderAnyPage(i, RenderMode::PrinterCanvas);
             printRun_->EndJob();
         } else {
             if (i > first)
                 NewSheet(printer);
-            RenderAnyPage(i, 3);
+            RenderAnyPage(i, RenderMode::PrinterCanvas);
         }
     }
     if (PrintCancelled) {
-        if (!merge)
+        if (!jobPerPage)
             printer.Abort(); // nothing of the open job is printed
-    } else if (!merge) {
+    } else if (!jobPerPage) {
         printRun_->EndJob();
     }
     ProgressPanel->hide();
@@ -337,7 +337,7 @@ void TReportForm::PrintViaMetafile()
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         PrintingPageLabel->repaint();
         ProgressBar1->repaint();
-        const std::optional<Recording> page = RenderAnyPage(i, 4);
+        const std::optional<Recording> page = RenderAnyPage(i, RenderMode::PageMetafile);
         printer.SetOrientation(PagesOrientation());
         const TRect paper{0, 0, printer.PageWidth(), printer.PageHeight()};
         BeginJob(printer); // one job per page
@@ -355,8 +355,8 @@ void TReportForm::PrintSheets(int sheetMode)
     const PageSpan pages = SheetPages(FromPage, ToPage, sheetMode, PageTotal());
     if (printer.Printing())
         printer.Abort();
-    const TPageGeometry geometry = PageGeometry();
-    const bool portrait = geometry.Height > geometry.Width;
+    const PageGeometry& geometry = Geometry();
+    const bool portrait = geometry.PageHeightBase > geometry.PageWidthBase;
     int sh = 0;
     int sw = 0;
     for (int i = pages.First; i <= pages.Last; ++i) {
@@ -365,7 +365,7 @@ void TReportForm::PrintSheets(int sheetMode)
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         PrintingPageLabel->repaint();
         ProgressBar1->repaint();
-        const std::optional<Recording> page = RenderAnyPage(i, 4);
+        const std::optional<Recording> page = RenderAnyPage(i, RenderMode::PageMetafile);
         if (i == pages.First) {
             // The sheet is read in the pages' orientation, whatever an earlier print left.
             printer.SetOrientation(PagesOrientation());

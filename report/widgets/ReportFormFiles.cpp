@@ -11,6 +11,7 @@
 #include "GroupFile.h"
 #include "IniFile.h"
 #include "MessageService.h"
+#include "MergeRenderer.h"
 #include "ReportRenderer.h"
 #include "SystemPrinter.h"
 #include "TextFile.h"
@@ -161,8 +162,7 @@ void TReportForm::LoadLogo(const std::string& logoFile)
 void TReportForm::ReleaseReport()
 {
     shownFileRead_ = false;
-    Merger.reset();
-    Renderer.reset(); // it reads the report being released
+    Pages.reset(); // it reads the report being released
     // Given back, not only emptied: after a load that ran out of memory the window must draw again.
     std::vector<std::string>().swap(CurrentReport.Titles);
     std::vector<ReportObject>().swap(CurrentReport.Objects);
@@ -229,24 +229,25 @@ void TReportForm::ReportDrawButtonClick()
     PageCount = 0;
     PageIndex = 0;
     Image2->hide();
-    ReportFrame frame = DefaultReportFrame();
-    frame.TitleFont = TitleFont;
-    frame.SubTitleFont = SubTitleFont;
-    frame.Logo = Logo;
-    Renderer = std::make_unique<ReportRenderer>(CurrentReport, *printer_, Probe, Pictures, std::move(frame));
-    Merger.reset();
     if (CurrentReport.HasMergeFile) {
         // Merge mode lays its pages out from the merge file's fields, one page per view.
-        Merger = std::make_unique<MergeRenderer>(*Renderer, BaseSheet,
-                                                 [](const std::string& text) { Messages().ShowMessage(text); });
-        Merger->BuildMergePages();
+        Pages = std::make_unique<MergeRenderer>(CurrentReport, *printer_, Probe, BaseSheet,
+                                                [](const std::string& text) { Messages().ShowMessage(text); });
+        Pages->BuildPages();
         SheetMode = 1;
     } else {
-        Renderer->PageCounted = [this](int pages) { ShowCountedPages(pages); };
-        Renderer->BuildPages();
-        Renderer->PageCounted = nullptr;
+        ReportFrame frame = DefaultReportFrame();
+        frame.TitleFont = TitleFont;
+        frame.SubTitleFont = SubTitleFont;
+        frame.Logo = Logo;
+        auto owned = std::make_unique<ReportRenderer>(CurrentReport, *printer_, Probe, Pictures, std::move(frame));
+        ReportRenderer& renderer = *owned;
+        Pages = std::move(owned);
+        renderer.PageCounted = [this](int pages) { ShowCountedPages(pages); };
+        renderer.BuildPages();
+        renderer.PageCounted = nullptr;
     }
-    PageCount = Renderer->PageTotal();
+    PageCount = Pages->PageTotal();
     FromPage = 1;
     ToPage = PageCount;
     const std::string total = FormatNumber(PageCount, "#,###");

@@ -96,22 +96,19 @@ struct MergeRun {
     MeasuringPrinter printer{1600, 2200, 192};
     Picture baseSheet;
     std::vector<std::string> messages;
-    std::unique_ptr<ReportRenderer> pages;
     std::unique_ptr<MergeRenderer> merge;
 
     explicit MergeRun(Report r) : report(std::move(r))
     {
         report.HasMergeFile = true;
-        pages = std::make_unique<ReportRenderer>(report, printer, SmallProbe(), std::vector<Picture>{}, FixedClockFrame());
-        merge = std::make_unique<MergeRenderer>(*pages, baseSheet,
+        merge = std::make_unique<MergeRenderer>(report, printer, SmallProbe(), baseSheet,
                                                 [this](const std::string& text) { messages.push_back(text); });
     }
 
     std::string Page(int page)
     {
-        pages->RenderMode = 4;
-        merge->RenderMergePage(page);
-        const auto recording = pages->TakePageMetafile();
+        merge->RenderMergePage(page, RenderMode::PageMetafile);
+        const auto recording = merge->TakePageMetafile();
         return recording ? recording->Dump() : std::string("(no recording)\n");
     }
 };
@@ -200,7 +197,7 @@ TEST(MergeRenderer, GoldenPages)
         SCOPED_TRACE(c.name);
         MergeRun run(c.build());
         run.merge->BuildMergePages();
-        std::string text = "pages " + std::to_string(run.pages->PageTotal()) + ", records per page " +
+        std::string text = "pages " + std::to_string(run.merge->PageTotal()) + ", records per page " +
                            std::to_string(run.merge->RecordsPerPage) + ", group level " +
                            std::to_string(run.merge->GroupLevel) + ", group starts";
         for (const int start : run.merge->GroupStarts)
@@ -218,14 +215,13 @@ TEST(MergeRenderer, BuildMergePagesRecordsPage1AndTurnsThePrinter)
     Report report = MergeReport(MakeNumberedGrid(4), Tiles(2, 1, SheetFile()), {Fld("########", 0, "L", {10, 10, 30, 100})});
     report.Merge.MergeLandscape = 1;
     MergeRun run(std::move(report));
-    run.pages->PageEnlarged = true;
     run.merge->BuildMergePages();
-    EXPECT_FALSE(run.pages->PageEnlarged);
+    EXPECT_FALSE(run.merge->Geometry().PageEnlarged);
     EXPECT_EQ(run.printer.Orientation(), TPrinterOrientation::poLandscape);
-    EXPECT_EQ(run.pages->PageWidthBase, 2200);
-    EXPECT_EQ(run.pages->PageHeightBase, 1600);
-    EXPECT_EQ(run.pages->PageTotal(), 2);
-    const auto first = run.pages->TakePageMetafile();
+    EXPECT_EQ(run.merge->Geometry().PageWidthBase, 2200);
+    EXPECT_EQ(run.merge->Geometry().PageHeightBase, 1600);
+    EXPECT_EQ(run.merge->PageTotal(), 2);
+    const auto first = run.merge->TakePageMetafile();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Dump(), run.Page(0));
     EXPECT_EQ(first->Width(), 2200);
@@ -244,7 +240,7 @@ TEST(MergeRenderer, BaseSheetFiles)
         run.baseSheet = Picture(ImageFile("BMP", 7, 5));
         run.merge->BuildMergePages();
         EXPECT_EQ(run.messages, std::vector<std::string>{"MISSING.BMPdoes not exist"});
-        EXPECT_EQ(run.pages->PageTotal(), 1);
+        EXPECT_EQ(run.merge->PageTotal(), 1);
         EXPECT_NE(run.Page(0).find("7x5"), std::string::npos);
     }
     {
@@ -264,7 +260,7 @@ TEST(MergeRenderer, BaseSheetFiles)
         MergeRun run(std::move(report));
         run.merge->BuildMergePages();
         EXPECT_EQ(run.messages, std::vector<std::string>{"The base sheet names no file (\"FORMS/LABEL.MRG\", line 3, <BASESHEET)"});
-        EXPECT_EQ(run.pages->PageTotal(), 1);
+        EXPECT_EQ(run.merge->PageTotal(), 1);
     }
     // What is no regular file is refused without waiting on it, and a picture file beyond the bound is
     // not read: a message, the pages built, no picture.
@@ -279,7 +275,7 @@ TEST(MergeRenderer, BaseSheetFiles)
         ASSERT_EQ(run.messages.size(), 1u);
         EXPECT_NE(run.messages[0].find(said), std::string::npos) << run.messages[0];
         EXPECT_TRUE(run.baseSheet.IsEmpty());
-        EXPECT_EQ(run.pages->PageTotal(), 1);
+        EXPECT_EQ(run.merge->PageTotal(), 1);
     }
     fs::remove(folder / "FIFO.BMP");
     fs::remove(folder / "HUGE.BMP");
@@ -292,16 +288,16 @@ TEST(MergeRenderer, BadTileCountsAndColumnsDrawNothingOrAreHeld)
         MergeRun run(MergeReport(MakeNumberedGrid(2), Tiles(cols, rows, SheetFile()), items));
         run.merge->BuildMergePages();
         EXPECT_EQ(run.merge->RecordsPerPage, 1) << cols << " x " << rows;
-        EXPECT_EQ(run.pages->PageTotal(), 2);
+        EXPECT_EQ(run.merge->PageTotal(), 2);
         EXPECT_EQ(run.Page(0), "") << cols << " x " << rows;
     }
     {
         MergeRun run(MergeReport(MakeNumberedGrid(2), Tiles(1'000'000'000, 1'000'000'000, SheetFile()), items));
         run.merge->BuildMergePages();
         EXPECT_LE(run.merge->RecordsPerPage, MaxMergeTiles);
-        EXPECT_GE(run.pages->PageWidthBase / run.merge->TileCols, 1);
-        EXPECT_GE(run.pages->PageHeightBase / run.merge->TileRows, 1);
-        EXPECT_EQ(run.pages->PageTotal(), 1);
+        EXPECT_GE(run.merge->Geometry().PageWidthBase / run.merge->TileCols, 1);
+        EXPECT_GE(run.merge->Geometry().PageHeightBase / run.merge->TileRows, 1);
+        EXPECT_EQ(run.merge->PageTotal(), 1);
     }
     {
         // Negative and too large source columns draw nothing.
@@ -319,13 +315,10 @@ TEST(MergeRenderer, ConversionErrorEndsOnlyItsPage)
     MergeRun run(MergeReport(MakeGrid({{"AMOUNT"}, {"1.5"}, {"1.2.3"}, {"7"}}, {80}), Tiles(1, 1, "", false),
                              {Fld("9#,###.##", 0, "R", {10, 10, 30, 100})}));
     run.merge->BuildMergePages();
-    run.pages->RenderMode = 4;
-    EXPECT_THROW(run.merge->RenderMergePage(1), NumberConversionError);
-    EXPECT_EQ(run.pages->PageCanvas, nullptr);
+    EXPECT_THROW(run.merge->RenderMergePage(1, RenderMode::PageMetafile), NumberConversionError);
+    EXPECT_TRUE(run.merge->TakePageMetafile()) << "the failed page's recording was ended";
     EXPECT_NE(run.Page(2).find("\"7.00\""), std::string::npos);
-    run.pages->RenderMode = 3;
-    EXPECT_THROW(run.merge->RenderMergePage(1), NumberConversionError);
-    EXPECT_EQ(run.pages->PageCanvas, nullptr);
+    EXPECT_THROW(run.merge->RenderMergePage(1, RenderMode::PrinterCanvas), NumberConversionError);
 }
 
 // A grid always holds a row below its fixed rows: only a report without a grid section has no records.
@@ -333,8 +326,8 @@ TEST(MergeRenderer, NoRecordsGivesNoPagesAndABlankFirstPage)
 {
     MergeRun run(MergeReport(MakeList({"only a list"}), Tiles(1, 1, SheetFile()), {Fld("########", 0, "L", {10, 10, 30, 100})}));
     run.merge->BuildMergePages();
-    EXPECT_EQ(run.pages->PageTotal(), 0);
-    const auto first = run.pages->TakePageMetafile();
+    EXPECT_EQ(run.merge->PageTotal(), 0);
+    const auto first = run.merge->TakePageMetafile();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Dump(), "");
 }

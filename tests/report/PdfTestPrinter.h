@@ -78,13 +78,10 @@ private:
 inline void PrintAllPages(ReportRenderer& renderer, Printer& printer)
 {
     printer.BeginDoc();
-    renderer.RenderMode = 3;
-    renderer.CurRatioX = renderer.RatioX;
-    renderer.CurRatioY = renderer.RatioY;
     for (int page = 0; page < renderer.PageTotal(); ++page) {
         if (page > 0)
             printer.NewPage();
-        renderer.RenderPage(page);
+        renderer.RenderPage(page, RenderMode::PrinterCanvas);
     }
     printer.EndDoc();
 }

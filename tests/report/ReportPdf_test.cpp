@@ -100,14 +100,12 @@ TEST(ReportPdfTest, MergePagePrintsItsFormsInLandscape)
     PdfTestPrinter printer(file);
     PrinterProbe probe;
     probe.RatioX = probe.RatioY = 600 / 96;
-    ReportRenderer renderer(report, printer, probe, {}, FixedClockFrame());
     Picture baseSheet;
-    MergeRenderer merge(renderer, baseSheet, [](const std::string& text) { ADD_FAILURE() << text; });
+    MergeRenderer merge(report, printer, probe, baseSheet, [](const std::string& text) { ADD_FAILURE() << text; });
     merge.BuildMergePages();
-    ASSERT_EQ(renderer.PageTotal(), 1);
+    ASSERT_EQ(merge.PageTotal(), 1);
     printer.BeginDoc();
-    renderer.RenderMode = 3;
-    merge.RenderMergePage(0);
+    merge.RenderMergePage(0, RenderMode::PrinterCanvas);
     printer.EndDoc();
 
     const QString info = Output("pdfinfo", {file});
@@ -224,8 +222,7 @@ TEST(ReportPdfTest, OrdersPrintEveryTextWholeInsideItsCell)
         ReportRenderer renderer(report, printer, probe, {}, FixedClockFrame());
         renderer.BuildPages();
         ASSERT_EQ(renderer.PageTotal(), 1);
-        renderer.RenderMode = 4;
-        renderer.RenderPage(0);
+        renderer.RenderPage(0, RenderMode::PageMetafile);
         const PageRules rules = RulesDown(*renderer.TakePageMetafile());
         PrintAllPages(renderer, printer);
 
@@ -279,15 +276,14 @@ TEST(ReportPdfTest, TwoToASheetKeepsEveryRuleAtAHundredPixelsPerInch)
     SizeObjectArrays(report);
     ReportRenderer renderer(report, printer, probe, {}, FixedClockFrame());
     renderer.BuildPages();
-    renderer.RenderMode = 4;
-    renderer.RenderPage(0);
+    renderer.RenderPage(0, RenderMode::PageMetafile);
     const Recording page = *renderer.TakePageMetafile();
 
     // The sheet turned, the page in the first slot's frame.
     const int sheetHeight = printer.PageHeight();
     const int sheetWidth = printer.PageWidth();
     printer.SetOrientation(TPrinterOrientation::poLandscape);
-    const TRect frame = SheetFrame(TwoPageSlot(1, sheetHeight, sheetWidth, true), renderer.RatioY, 10, 20);
+    const TRect frame = SheetFrame(TwoPageSlot(1, sheetHeight, sheetWidth, true), renderer.Geometry().RatioY, 10, 20);
     printer.BeginDoc();
     printer.Canvas().Pen = TPen{clBlack, 1};
     printer.Canvas().Brush = TBrush{clWhite};

@@ -23,16 +23,14 @@ namespace {
 
 std::string PageDump(ReportRenderer& renderer, int page)
 {
-    renderer.RenderMode = 4;
-    renderer.RenderPage(page);
+    renderer.RenderPage(page, RenderMode::PageMetafile);
     const auto recording = renderer.TakePageMetafile();
     return recording ? recording->Dump() : std::string("(no recording)\n");
 }
 
 Recording RecordedPage(ReportRenderer& renderer, int page)
 {
-    renderer.RenderMode = 4;
-    renderer.RenderPage(page);
+    renderer.RenderPage(page, RenderMode::PageMetafile);
     return renderer.TakePageMetafile().value_or(Recording());
 }
 
@@ -249,7 +247,7 @@ TEST(ReportRendererTest, GoldenPages)
         renderer.BuildPages();
         const std::string paginated = renderer.TakePageMetafile()->Dump();
         std::string text;
-        for (const TPageStart& start : renderer.PageTable)
+        for (const TPageStart& start : renderer.PageTable())
             text += "start " + std::to_string(start.ObjectIndex) + "," + std::to_string(start.RowIndex) + "\n";
         for (int page = 0; page < renderer.PageTotal(); ++page)
             text += "== page " + std::to_string(page + 1) + "\n" + PageDump(renderer, page);
@@ -267,7 +265,7 @@ TEST(ReportRendererTest, BreakBeforeTheHeaderRowShowsItOnce)
     MeasuringPrinter printer(1600, 2200, 192);
     ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
     renderer.BuildPages();
-    ASSERT_EQ(renderer.PageTable, (std::vector<TPageStart>{{1, -1, -1}, {1, 1, 0}}));
+    ASSERT_EQ(renderer.PageTable(), (std::vector<TPageStart>{{1, -1, -1}, {1, 1, 0}}));
     const std::string page = PageDump(renderer, 1);
     int headers = 0;
     for (std::size_t at = page.find("\"CODE\""); at != std::string::npos; at = page.find("\"CODE\"", at + 1))
@@ -287,11 +285,11 @@ TEST(ReportRendererTest, HundredRowsMakeThreePages)
 
     ASSERT_EQ(renderer.PageTotal(), 3);
     EXPECT_EQ(counted, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(renderer.PageTable[0], (TPageStart{1, -1, -1}));
-    const int r1 = renderer.PageTable[1].RowIndex;
-    const int r2 = renderer.PageTable[2].RowIndex;
-    EXPECT_EQ(renderer.PageTable[1], (TPageStart{1, 0, r1}));
-    EXPECT_EQ(renderer.PageTable[2], (TPageStart{1, 0, r2}));
+    EXPECT_EQ(renderer.PageTable()[0], (TPageStart{1, -1, -1}));
+    const int r1 = renderer.PageTable()[1].RowIndex;
+    const int r2 = renderer.PageTable()[2].RowIndex;
+    EXPECT_EQ(renderer.PageTable()[1], (TPageStart{1, 0, r1}));
+    EXPECT_EQ(renderer.PageTable()[2], (TPageStart{1, 0, r2}));
     EXPECT_GT(r1, 1);
     EXPECT_GT(r2, r1);
 
@@ -314,11 +312,11 @@ TEST(ReportRendererTest, RowEndingAtTheFooterLimit)
     ReportRenderer measure(probeReport, probePrinter, SmallProbe(), {}, FixedClockFrame());
     measure.BuildPages();
     const int uy = 2;
-    const int firstRowTop = measure.CurY + measure.FooterHeightBase / 15;
+    const int firstRowTop = measure.PageBodyTop() + measure.Geometry().FooterHeightBase / 15;
     const int secondRowTop = firstRowTop + 24 * uy - uy;
     // A page height that lets a whole number of screen pixels reach the limit exactly.
-    const int pageHeight = 2200 + (2200 - measure.FooterHeightBase + 8 * uy - secondRowTop) % uy;
-    const int limit = pageHeight - measure.FooterHeightBase + 8 * uy;
+    const int pageHeight = 2200 + (2200 - measure.Geometry().FooterHeightBase + 8 * uy - secondRowTop) % uy;
+    const int limit = pageHeight - measure.Geometry().FooterHeightBase + 8 * uy;
     ASSERT_EQ((limit - secondRowTop) % uy, 0);
     const int exact = (limit - secondRowTop) / uy;
 
@@ -331,7 +329,7 @@ TEST(ReportRendererTest, RowEndingAtTheFooterLimit)
         ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
         renderer.BuildPages();
         if (height == exact)
-            EXPECT_EQ(renderer.PageTable, (std::vector<TPageStart>{{1, -1, -1}, {1, 0, 1}}));
+            EXPECT_EQ(renderer.PageTable(), (std::vector<TPageStart>{{1, -1, -1}, {1, 0, 1}}));
         else
             EXPECT_EQ(renderer.PageTotal(), 1);
     }
@@ -357,23 +355,22 @@ TEST(ReportRendererTest, SideBySideWidthAndEnlargement)
         MeasuringPrinter printer(pageWidth, 2200, 192);
         ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
         renderer.BuildPages();
-        EXPECT_EQ(renderer.ReportWidth, reportWidth);
-        EXPECT_EQ(renderer.PageEnlarged, c.enlarged);
+        EXPECT_EQ(renderer.Geometry().ReportWidth, reportWidth);
+        EXPECT_EQ(renderer.Geometry().PageEnlarged, c.enlarged);
         if (c.enlarged) {
-            EXPECT_EQ(renderer.PageWidthBase, reportWidth * 2 + 10);
-            EXPECT_EQ(renderer.PageHeightBase, static_cast<int>(2200.0 * (reportWidth * 2 + 10) / pageWidth));
-            EXPECT_EQ(renderer.LeftMargin, 10);
+            EXPECT_EQ(renderer.Geometry().PageWidthBase, reportWidth * 2 + 10);
+            EXPECT_EQ(renderer.Geometry().PageHeightBase, static_cast<int>(2200.0 * (reportWidth * 2 + 10) / pageWidth));
+            EXPECT_EQ(renderer.Geometry().LeftMargin, 10);
         } else {
-            EXPECT_EQ(renderer.PageWidthBase, pageWidth);
+            EXPECT_EQ(renderer.Geometry().PageWidthBase, pageWidth);
         }
         const Recording page = [&] {
-            renderer.RenderMode = 4;
-            renderer.RenderPage(0);
+            renderer.RenderPage(0, RenderMode::PageMetafile);
             return *renderer.TakePageMetafile();
         }();
         for (const Recording::Op& op : page.Ops()) {
             if (const auto* line = std::get_if<Recording::Line>(&op)) {
-                EXPECT_LE(std::max(line->From.X, line->To.X), renderer.PageWidthBase);
+                EXPECT_LE(std::max(line->From.X, line->To.X), renderer.Geometry().PageWidthBase);
             }
         }
     }
@@ -410,7 +407,7 @@ TEST(ReportRendererTest, ObjectAfterBesideGridsStartsBelowBoth)
         }
     }
     EXPECT_EQ(rightTop, leftTop) << "the second grid starts at the first one's top";
-    EXPECT_GT(rightLeft, renderer.LeftMargin + 50 * 2);
+    EXPECT_GT(rightLeft, renderer.Geometry().LeftMargin + 50 * 2);
     EXPECT_GT(afterTop, lowestRule);
 }
 
@@ -457,7 +454,7 @@ TEST(ReportRendererTest, APageHoldsABoundedNumberOfCells)
         const int rowsAPage = MaxPageCells / c.cellsARow;
         EXPECT_EQ(renderer.PageTotal(), (c.rows + rowsAPage - 1) / rowsAPage);
         ASSERT_GE(renderer.PageTotal(), 2);
-        EXPECT_EQ(renderer.PageTable[1].RowIndex, rowsAPage);
+        EXPECT_EQ(renderer.PageTable()[1].RowIndex, rowsAPage);
         // A page's drawing is bounded with it.
         const std::string second = PageDump(renderer, 1);
         EXPECT_LT(std::count(second.begin(), second.end(), '\n'), 6 * MaxPageCells);
@@ -474,7 +471,7 @@ TEST(ReportRendererTest, ListLineHeightsAndFontAcrossPages)
     ReportRenderer probe(probeReport, probePrinter, SmallProbe(), {}, FixedClockFrame());
     probe.BuildPages();
     ASSERT_GE(probe.PageTotal(), 2);
-    const int firstOut = probe.PageTable[1].RowIndex;
+    const int firstOut = probe.PageTable()[1].RowIndex;
 
     std::vector<std::string> lines(plain.begin(), plain.begin() + firstOut + 5);
     lines[firstOut - 1] = "<FONT40>BIG";
@@ -484,10 +481,9 @@ TEST(ReportRendererTest, ListLineHeightsAndFontAcrossPages)
     ReportRenderer renderer(report, printer, SmallProbe(), {}, FixedClockFrame());
     renderer.BuildPages();
     ASSERT_EQ(renderer.PageTotal(), 2);
-    EXPECT_EQ(renderer.PageTable[1].RowIndex, firstOut) << "the large line is measured by the line before it";
+    EXPECT_EQ(renderer.PageTable()[1].RowIndex, firstOut) << "the large line is measured by the line before it";
 
-    renderer.RenderMode = 4;
-    renderer.RenderPage(1);
+    renderer.RenderPage(1, RenderMode::PageMetafile);
     TFont inEffect;
     bool found = false;
     const std::optional<Recording> page = renderer.TakePageMetafile();
@@ -521,8 +517,8 @@ TEST(ReportRendererTest, UnreadablePrinterGivesTheFallbackPage)
         ReportRenderer renderer(report, printer, probe, {}, FixedClockFrame());
         renderer.BuildPages();
         EXPECT_EQ(renderer.PageTotal(), 1);
-        EXPECT_EQ(renderer.PageWidthBase, width == 300 ? 9314 : 13598);
-        EXPECT_EQ(renderer.PageHeightBase, width == 300 ? 13598 : 9314);
+        EXPECT_EQ(renderer.Geometry().PageWidthBase, width == 300 ? 9314 : 13598);
+        EXPECT_EQ(renderer.Geometry().PageHeightBase, width == 300 ? 13598 : 9314);
     }
 }
 
@@ -566,8 +562,7 @@ TEST(ReportRendererTest, PrintsOnThePrintersCanvas)
     const std::string recorded = PageDump(renderer, 1);
     printer.TakeRecording();
     printer.BeginDoc();
-    renderer.RenderMode = 3;
-    renderer.RenderPage(1);
+    renderer.RenderPage(1, RenderMode::PrinterCanvas);
     printer.EndDoc();
     EXPECT_FALSE(renderer.TakePageMetafile().has_value());
     EXPECT_EQ(printer.TakeRecording().Dump(), recorded);
@@ -656,7 +651,7 @@ TEST(ReportRendererTest, MergedHeaderOwnersWriteOnlyOverTheirMembers)
         ASSERT_NE(owner, nullptr);
         // The table starts at the left margin; columns of 50 screen pixels (100 printer pixels) share
         // their rules.
-        const int x = renderer.LeftMarginBase + c.firstMember * (100 - 2);
+        const int x = renderer.Geometry().LeftMarginBase + c.firstMember * (100 - 2);
         EXPECT_GT(owner->At.X, x);
         EXPECT_LT(owner->At.X, x + 100);
         // The one-line column's caption is centred down the 80 pixels of the row.

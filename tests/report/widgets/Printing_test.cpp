@@ -230,7 +230,7 @@ TEST(ReportPrinting, EnlargedPagesPrintOneJobEach)
     const std::string wide = "<BEGINGRID>^1\r\n<COLWIDTHS>^2400\r\nWIDE^20\r\n<END>\r\n";
     ShownReport shown(wide + PagedReport(2).substr(PagedReport(2).find("<BEGINLISTBOX>")));
     ASSERT_EQ(shown.form().PageTotal(), 2);
-    ASSERT_TRUE(shown.form().PageGeometry().Enlarged);
+    ASSERT_TRUE(shown.form().Geometry().PageEnlarged);
     // Landscape pages two to a sheet turn the printer to portrait; the enlarged pages print landscape after it.
     ClickNamed(shown.form(), "RadioButton2");
     ClickNamed(shown.form(), "PrintOutButton");
