@@ -100,7 +100,6 @@ public:
     TFont SubTitleFont; // "굴림체", subtitles and the footer
 
     int SheetMode = 1;   // pages per view and printed sheet now in force: 1, 2 or 4
-    bool NupPrinting = false;
     bool PrintCancelled = false;
     int PageCount = 0;   // pages laid out
     int PageIndex = 0;   // 0-based index of the page shown
@@ -175,7 +174,7 @@ public:
     void NewPageImage(int Width, int Height);
     void ApplyZoom();
     void ShowZoomedPage();
-    // The view of two or four pages from PageIndex on; while NupPrinting they print the range instead.
+    // The view of two or four pages from PageIndex on.
     void ComposeTwoSheets();
     void ComposeFourSheets();
     // The print dialog for the range; false when it was cancelled.

@@ -210,7 +210,6 @@ void TReportForm::RadioButton1Click()
 {
     if (!HasReport() || PrintRunning())
         return;
-    NupPrinting = false;
     if (RadioButton1->isChecked()) {
         SheetMode = 1;
         if (PageTotal() > 0)
@@ -228,7 +227,6 @@ void TReportForm::Images2ButtonClick()
     if (!HasReport() || PrintRunning())
         return;
     RadioButton2->setChecked(true);
-    NupPrinting = false;
     SheetMode = 2;
     ComposeTwoSheets();
 }
@@ -238,26 +236,19 @@ void TReportForm::Images4ButtonClick()
     if (!HasReport() || PrintRunning())
         return;
     RadioButton3->setChecked(true);
-    NupPrinting = false;
     SheetMode = 4;
     ComposeFourSheets();
 }
 
 void TReportForm::ComposeTwoSheets()
 {
-    if (NupPrinting)
-        PrintSheets(2);
-    else
-        ComposeView(2);
+    ComposeView(2);
 }
 
 void TReportForm::ComposeFourSheets()
 {
     SheetMode = 4;
-    if (NupPrinting)
-        PrintSheets(4);
-    else
-        ComposeView(4);
+    ComposeView(4);
 }
 
 // Two pages turned side by side (portrait pages) or one above the other, frames 10 pixels in at the

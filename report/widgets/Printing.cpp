@@ -125,7 +125,6 @@ public:
     explicit PrintRun(TReportForm& form) : form_(form)
     {
         form_.printRun_ = this;
-        form_.NupPrinting = true;
         for (QWidget* control : form_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (control == form_.ProgressPanel || !control->isEnabled())
                 continue;
@@ -138,7 +137,6 @@ public:
         if (form_.printer_ && form_.printer_->Printing())
             form_.printer_->Abort();
         form_.ProgressPanel->hide();
-        form_.NupPrinting = false;
         for (const QPointer<QWidget>& control : disabled_)
             if (control)
                 control->setEnabled(true);
@@ -257,10 +255,8 @@ void TReportForm::PrintRangeInForce()
         PrintRun run(*this);
         printer_->SetTitle(JobTitle(CurrentReport, FileName));
         PrintCancelled = false;
-        if (SheetMode == 2)
-            ComposeTwoSheets();
-        else if (SheetMode == 4)
-            ComposeFourSheets();
+        if (SheetMode == 2 || SheetMode == 4)
+            PrintSheets(SheetMode);
         else if (Geometry().PageEnlarged)
             PrintViaMetafile();
         else
@@ -345,7 +341,6 @@ void TReportForm::PrintViaMetafile()
             printer.Canvas().StretchDraw(paper, *page);
         printRun_->EndJob();
     }
-    NupPrinting = false;
 }
 
 // Two pages to a turned sheet or four to a sheet of the pages' shape, one job for the range.
@@ -388,5 +383,4 @@ void TReportForm::PrintSheets(int sheetMode)
     }
     if (!pages.IsEmpty())
         printRun_->EndJob();
-    NupPrinting = false;
 }

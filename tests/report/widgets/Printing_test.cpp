@@ -180,7 +180,6 @@ TEST(ReportPrinting, PrinterFailuresEndTheRunWithTheirError)
         EXPECT_TRUE(shown.printer().PrintedJobs().empty());
         EXPECT_FALSE(shown.printer().Printing());
         EXPECT_FALSE(shown.form().PrintRunning());
-        EXPECT_FALSE(shown.form().NupPrinting);
         EXPECT_TRUE(shown.form().ProgressPanel->isHidden());
         // The window prints again once the printer works.
         shown.printer().Fail = {};
