@@ -17,6 +17,25 @@ constexpr std::size_t kMaxCellParts = 101;
 constexpr std::size_t kMaxTextLines = 257;
 constexpr std::size_t kMaxGroupParts = 6;
 
+// Alignment codes ("<CELLALIGNS>"): below 0 the column is left empty; 2 centres the text, 3 puts it
+// right, any other code left; from 10 on the same on the fixed colour.
+constexpr int kAlignLeft = 1;
+constexpr int kAlignCentre = 2;
+constexpr int kAlignRight = 3;
+constexpr int kAlignShaded = 10;
+
+// Lines types ("<LINESTYPE>"): which rows draw a column of several lines stacked. Any other type
+// stacks them in every row.
+constexpr int kLinesInHeaderRows = 1;
+constexpr int kLinesInDataRows = 2;
+constexpr int kLinesByHeaderParts = 3; // header cells as many lines as their text has parts, always
+
+// Repeated-value kinds ("<CELLCLEARS>"): a cell joins the one above when the two are equal, or also
+// when it is empty.
+constexpr int kJoinNone = 0;
+constexpr int kJoinEqual = 1;
+constexpr int kJoinEqualOrEmpty = 2;
+
 int DrawnColumns(const TStringGrid& grid)
 {
     return std::clamp(grid.ColCount(), 0, ReportColumnSlots);
@@ -131,9 +150,9 @@ void ReportRenderer::DrawCellText(Canvas& canvas, int X, int Y, int W, int H, in
         const int th = canvas.TextHeight("Y");
         const int tw = canvas.TextWidth(text);
         int x = X + 2 * ux;
-        if (code == 2 || code == 12)
+        if (code == kAlignCentre || code == kAlignCentre + kAlignShaded)
             x = X + (W - tw) / 2;
-        else if (code == 3 || code == 13)
+        else if (code == kAlignRight || code == kAlignRight + kAlignShaded)
             x = X + W - tw - 4 * ux;
         const int y = Y + (H - th) / 2;
         // Kept inside the box's rules: a text wider than its column neither covers its neighbour nor
@@ -152,7 +171,7 @@ int ReportRenderer::RowRightEdge(const TStringGrid& grid, int x0) const
     const int ux = Ux();
     long long x = x0;
     for (int c = 0; c < DrawnColumns(grid); ++c) {
-        const int w = ReportLength(grid.ColWidths(c)) * ux;
+        const int w = ColumnWidth(grid, c);
         if (w > 0)
             x += w - ux;
     }
@@ -165,7 +184,7 @@ int ReportRenderer::RowPrinterWidthFrom(int object) const
     const auto tableWidth = [&](const TStringGrid& grid) {
         long long w = 0;
         for (int c = 0; c < DrawnColumns(grid); ++c)
-            w += std::max(0, ReportLength(grid.ColWidths(c)) * ux);
+            w += std::max(0, ColumnWidth(grid, c));
         return w;
     };
     // The grid and the grids that stand beside it, as the page geometry counted them.
@@ -215,7 +234,7 @@ bool ReportRenderer::NextVisibleRowStartsPage(const TStringGrid& grid, int r, in
             continue;
         if (!Paginating())
             return IsPageStart(PageCount, CurObject, next);
-        return yAfter + ReportLength(height) * Uy() >= geometry_.PageHeight - geometry_.FooterHeight + 8 * Uy();
+        return yAfter + ReportLength(height) * Uy() >= PageBodyLimit(kGridRowFooterOverlap);
     }
     return false;
 }
@@ -231,7 +250,7 @@ void ReportRenderer::DrawCaptionRow(const TStringGrid& grid, int r, int x0, int&
     std::string text = ReplaceAllText(attr, "<CLEAR&TOPLINE>", "");
     text = ReplaceAllText(text, "<CLEAR&BOTTOMLINE>", "");
     text = ReplaceAllText(text, "<CLEAR>", "");
-    DrawCellText(canvas, x0, y, geometry_.PageWidth, h, 1, text);
+    DrawCellText(canvas, x0, y, geometry_.PageWidth, h, kAlignLeft, text);
     y += h - uy;
     int ruleY = 0;
     if (Contains(attr, "<CLEAR&TOPLINE>"))
@@ -243,11 +262,212 @@ void ReportRenderer::DrawCaptionRow(const TStringGrid& grid, int r, int x0, int&
     // One rule per visible column, along the table's columns.
     int x = x0;
     for (int c = 0; c < DrawnColumns(grid); ++c) {
-        const int w = ReportLength(grid.ColWidths(c)) * ux;
+        const int w = ColumnWidth(grid, c);
         if (w <= 0)
             continue;
         DrawHorzLine(canvas, x, ruleY, w + ux);
         x += w - ux;
+    }
+}
+
+// What the cells of one row share, and what passes from cell to cell.
+struct ReportRenderer::GridRow {
+    const TStringGrid& grid;
+    int r = 0;
+    int y = 0;
+    int h = 0;
+    bool fixed = false;
+    bool lastRow = false;
+    int nameCol = -1;       // a total row's name column: no rule between it and the column before
+    int lastVisible = -1;   // the last column with a width: its right rule lies on its edge
+    TColor brush = clWhite; // the row's background
+    const TFont& textFont;
+    bool mayJoinAbove = false;
+    bool mayJoinBelow = false;
+    int drawnCells = 0;  // the row's first drawn cell gets a rule at its left
+    int mergedWidth = 0; // merged header members waiting for their owner to draw the text over them
+};
+
+// One cell's box and what fills it.
+struct ReportRenderer::GridCell {
+    int c = 0;
+    int x = 0;
+    int w = 0;
+    int rightX = 0; // where its right rule lies
+    TColor brush = clWhite;
+    int textCode = kAlignLeft;
+    bool picture = false;       // the row's picture in place of text
+    std::size_t groupCount = 1; // the text's #14 parts
+};
+
+int ReportRenderer::ColumnWidth(const TStringGrid& grid, int c) const
+{
+    return ReportLength(grid.ColWidths(c)) * Ux();
+}
+
+bool ReportRenderer::CellJoins(const TStringGrid& grid, int c, int upper, int lower) const
+{
+    const int kind = CurCellClears[c];
+    if (kind <= kJoinNone)
+        return false;
+    const std::string_view lowerText = grid.Cells(c, lower);
+    if (lowerText != grid.Cells(c, upper) && !(kind == kJoinEqualOrEmpty && lowerText.empty()))
+        return false;
+    // A repeated value joins only within the same values of the joining columns to its left.
+    for (int k = 0; k < c; ++k) {
+        const std::string_view a = grid.Cells(k, upper);
+        const std::string_view b = grid.Cells(k, lower);
+        if (CurCellClears[k] == kJoinEqual && a != b)
+            return false;
+        if (CurCellClears[k] == kJoinEqualOrEmpty && a != b && !b.empty())
+            return false;
+    }
+    return true;
+}
+
+bool ReportRenderer::DrawnStacked(bool fixed, int c) const
+{
+    if (fixed)
+        return CurLinesType == kLinesByHeaderParts || (CurLinesType != kLinesInDataRows && CurCellLines[c] > 1);
+    return CurLinesType != kLinesInHeaderRows && CurCellLines[c] > 1;
+}
+
+void ReportRenderer::DrawCellContent(Canvas& canvas, const GridRow& row, const GridCell& cell, int boxY, int boxH,
+                                     std::string_view text)
+{
+    const int ux = Ux();
+    if (cell.picture) {
+        const Picture* rowPicture =
+            row.r < static_cast<int>(pictures_.size()) && !pictures_[row.r].IsEmpty() ? &pictures_[row.r] : nullptr;
+        if (DrawEnabled && rowPicture)
+            DrawGraphicFit(canvas, cell.x + ux, boxY + 2 * ux, cell.w - 2 * ux, boxH - 3 * ux, *rowPicture);
+    } else {
+        canvas.Font = row.textFont;
+        DrawCellText(canvas, cell.x, boxY, cell.w, boxH, cell.textCode, text);
+    }
+}
+
+void ReportRenderer::DrawEmptyColumn(Canvas& canvas, const GridRow& row, int x, int w)
+{
+    const int ux = Ux();
+    DrawVertLine(canvas, x + ux, row.y, row.h);
+    DrawVertLine(canvas, x + w - ux, row.y, row.h);
+}
+
+// The group caption over the run of group header cells up to this one, the column's own caption
+// under it.
+void ReportRenderer::DrawGroupHeaderCell(Canvas& canvas, const GridRow& row, const GridCell& cell)
+{
+    const int ux = Ux();
+    const int uy = Uy();
+    int runWidth = 0;
+    for (int k = cell.c - 1; k >= 0; --k) {
+        const int wk = ColumnWidth(row.grid, k);
+        if (wk <= 0)
+            continue;
+        if (!Contains(row.grid.Cells(k, row.r), std::string_view(&kGroupMark, 1)))
+            break;
+        runWidth += wk - ux;
+    }
+    const int half = row.h / 2;
+    FillBox(canvas, cell.x - runWidth, row.y, cell.w + runWidth, half);
+    DrawHorzLine(canvas, cell.x - runWidth, row.y, cell.w + runWidth);
+    DrawHorzLine(canvas, cell.x - runWidth, row.y + half - uy, cell.w + runWidth);
+    DrawVertLine(canvas, cell.x - runWidth, row.y, half);
+    DrawVertLine(canvas, cell.rightX, row.y, half);
+    canvas.Font = CurHeaderFont;
+    DrawCellText(canvas, cell.x - runWidth, row.y, cell.w + runWidth, half, kAlignCentre, groupParts_[0]);
+    const int y2 = row.y + half - uy;
+    canvas.Brush.Color = cell.brush;
+    FillBox(canvas, cell.x, y2, cell.w, half);
+    DrawHorzLine(canvas, cell.x - 2, y2, cell.w);
+    DrawHorzLine(canvas, cell.x, row.y + row.h - uy, cell.w);
+    DrawVertLine(canvas, cell.x, y2, half);
+    DrawVertLine(canvas, cell.rightX, y2, half);
+    DrawCellText(canvas, cell.x, y2, cell.w, half, kAlignCentre, groupParts_[1]);
+}
+
+// A cell in one line. A data cell that repeats the value above joins it: no rule between them and
+// the value shown once.
+void ReportRenderer::DrawOneLineCell(Canvas& canvas, const GridRow& row, const GridCell& cell)
+{
+    const int ux = Ux();
+    const int uy = Uy();
+    const bool joinAbove = row.mayJoinAbove && CellJoins(row.grid, cell.c, row.r - 1, row.r);
+    const bool joinBelow = row.mayJoinBelow && CellJoins(row.grid, cell.c, row.r, row.r + 1);
+    if (row.fixed) {
+        FillBox(canvas, cell.x, row.y, cell.w, row.h);
+        DrawHorzLine(canvas, cell.x, row.y, cell.w);
+        DrawHorzLine(canvas, cell.x, row.y + row.h - uy, cell.w);
+        DrawVertLine(canvas, cell.x, row.y, row.h);
+        DrawVertLine(canvas, cell.rightX, row.y, row.h);
+    } else {
+        FillBox(canvas, cell.x + ux, row.y + uy, cell.w, row.h);
+        if (TopRuleNeeded)
+            DrawHorzLine(canvas, cell.x, row.y, cell.w);
+        if (!joinBelow)
+            DrawHorzLine(canvas, cell.x, row.y + row.h - uy, cell.w);
+        if (row.drawnCells == 1)
+            DrawVertLine(canvas, cell.x, row.y, row.h);
+        if (row.nameCol < 0 || cell.c != row.nameCol - 1)
+            DrawVertLine(canvas, cell.rightX, row.y, row.h);
+    }
+    if (!joinAbove && cell.groupCount < 2)
+        DrawCellContent(canvas, row, cell, row.y, row.h, lineParts_.front());
+}
+
+// A cell in stacked lines, each keeping more than two rules' height, so the count is held by the box.
+// In a header, members of a merge leave their text to the owner, which writes it across them.
+void ReportRenderer::DrawStackedCell(Canvas& canvas, GridRow& row, const GridCell& cell)
+{
+    const int ux = Ux();
+    const int uy = Uy();
+    const int x = cell.x;
+    const int w = cell.w;
+    const int y = row.y;
+    const int h = row.h;
+    const int c = cell.c;
+    long long lines = row.fixed && CurLinesType == kLinesByHeaderParts ? static_cast<long long>(lineParts_.size())
+                                                                        : CurCellLines[c];
+    lines = std::clamp<long long>(lines, 1, std::max(1, h / (2 * uy + 1)));
+    const int n = static_cast<int>(lines);
+    int y1 = y;
+    int lh = h / n;
+    const int owner = CurCellMerges[c];
+    // A member whose owner is left of it, hidden or outside the grid would lose its text.
+    const bool member = row.fixed && owner >= 0 && owner != c && owner > c && owner < DrawnColumns(row.grid) &&
+                        ColumnWidth(row.grid, owner) > 0;
+    for (int k = 0; k < n; ++k) {
+        const std::string_view lineText = k < static_cast<int>(lineParts_.size()) ? lineParts_[k] : std::string_view();
+        canvas.Brush.Color = cell.brush;
+        if (k == 0 && member) {
+            FillBox(canvas, x + ux, y1, w, lh - 2 * uy);
+            DrawHorzLine(canvas, x, y1, w);
+            if (row.drawnCells == 1)
+                DrawVertLine(canvas, x, y1, lh);
+            row.mergedWidth += w;
+            DrawHorzLine(canvas, x, y1 + lh - uy, w);
+        } else if (k == 0 && row.fixed && owner == c) {
+            FillBox(canvas, x, y1, w, lh);
+            if (row.mergedWidth == 0)
+                DrawVertLine(canvas, x, y1, lh);
+            DrawHorzLine(canvas, x, y1, w);
+            DrawHorzLine(canvas, x, y1 + lh - uy, w);
+            DrawVertLine(canvas, cell.rightX, y, lh);
+            canvas.Font = row.textFont;
+            DrawCellText(canvas, x - row.mergedWidth, y1, w + row.mergedWidth, lh, cell.textCode, lineText);
+            row.mergedWidth = 0;
+        } else {
+            if (k == n - 1)
+                lh = y + h - y1;
+            FillBox(canvas, x, y1, w, lh);
+            DrawHorzLine(canvas, x, y1, w);
+            DrawHorzLine(canvas, x, y1 + lh - uy, w);
+            DrawVertLine(canvas, x, y1, lh);
+            DrawVertLine(canvas, cell.rightX, y1, lh);
+            DrawCellContent(canvas, row, cell, y1, lh, lineText);
+        }
+        y1 += lh - 2 * uy;
     }
 }
 
@@ -258,76 +478,44 @@ int ReportRenderer::DrawGridRowCells(const TStringGrid& grid, int r, int x0, int
     const int uy = Uy();
     const int columns = DrawnColumns(grid);
     const bool fixed = r < grid.FixedRows();
-    const bool lastRow = r == grid.RowCount() - 1;
     const std::string_view attr = RowAttr(r);
-    const int nameCol = NameColumn(attr);
-    const TFont& textFont = fixed ? CurHeaderFont : grid.Font();
-    const auto width = [&](int c) { return ReportLength(grid.ColWidths(c)) * ux; };
-
-    TColor rowBrush = fixed ? grid.FixedColor() : clWhite;
-    CellTextColor = fixed ? CurHeaderFont.Color : CurTextColor;
-    if (Contains(attr, "<R>"))
-        rowBrush = grid.FixedColor();
     if (!fixed && pageFirstDataRow_ < 0)
         pageFirstDataRow_ = r;
+    CellTextColor = fixed ? CurHeaderFont.Color : CurTextColor;
 
-    int lastVisible = -1;
+    GridRow row{.grid = grid, .r = r, .y = y, .h = h, .fixed = fixed, .lastRow = r == grid.RowCount() - 1,
+                .nameCol = NameColumn(attr), .brush = fixed || Contains(attr, "<R>") ? grid.FixedColor() : clWhite,
+                .textFont = fixed ? CurHeaderFont : grid.Font()};
     for (int c = 0; c < columns; ++c)
-        if (width(c) > 0)
-            lastVisible = c;
-
-    // Repeated values: a cell joins a neighbour row when its column allows it and every column to its
-    // left that joins too agrees between the two rows.
-    const auto leftColumnsAgree = [&](int c, int rowA, int rowB) {
-        for (int k = 0; k < c; ++k) {
-            const int kind = CurCellClears[k];
-            const std::string_view a = grid.Cells(k, rowA);
-            const std::string_view b = grid.Cells(k, rowB);
-            if (kind == 1 && a != b)
-                return false;
-            if (kind == 2 && a != b && !b.empty())
-                return false;
-        }
-        return true;
-    };
-    const auto joins = [&](int c, int upper, int lower) {
-        const int kind = CurCellClears[c];
-        if (kind <= 0)
-            return false;
-        const std::string_view lowerText = grid.Cells(c, lower);
-        return (lowerText == grid.Cells(c, upper) || (kind == 2 && lowerText.empty())) && leftColumnsAgree(c, upper, lower);
-    };
-    const bool grandTotal = attr.substr(0, 4) == "<GTL";
-    const bool mayJoinAbove = !fixed && !grandTotal && r > grid.FixedRows() && pageFirstDataRow_ < r;
-    const bool mayJoinBelow = !fixed && !lastRow && !nextRowStartsPage && RowAttr(r + 1).substr(0, 4) != "<GTL";
+        if (ColumnWidth(grid, c) > 0)
+            row.lastVisible = c;
+    // Joining stops at the page's first data row and never reaches a grand total.
+    row.mayJoinAbove = !fixed && attr.substr(0, 4) != "<GTL" && r > grid.FixedRows() && pageFirstDataRow_ < r;
+    row.mayJoinBelow = !fixed && !row.lastRow && !nextRowStartsPage && RowAttr(r + 1).substr(0, 4) != "<GTL";
 
     int x = x0;
-    int drawnCells = 0;
-    int mergedWidth = 0;
     for (int c = 0; c < columns; ++c) {
-        const std::string_view text = grid.Cells(c, r);
-        TColor brush = rowBrush;
-        groupParts_.clear();
-        if (!fixed && CurColColors[c] > 0)
-            brush = CurColColors[c];
-        else
-            SplitViews(text, kGroupMark, kMaxGroupParts, groupParts_);
-        const std::size_t groupCount = std::max<std::size_t>(1, groupParts_.size());
-        const int w = width(c);
+        const int w = ColumnWidth(grid, c);
         if (w <= 0)
             continue;
         const int code = CurCellAligns[c];
-        const int rightX = c < lastVisible ? x + w - ux : x + w;
         if (code < 0) {
-            DrawVertLine(canvas, x + ux, y, h);
-            DrawVertLine(canvas, x + w - ux, y, h);
+            DrawEmptyColumn(canvas, row, x, w);
             x += w - ux;
             continue;
         }
-        if (code >= 10)
-            brush = grid.FixedColor();
-        ++drawnCells;
-        canvas.Brush.Color = brush;
+        const std::string_view text = grid.Cells(c, r);
+        GridCell cell{.c = c, .x = x, .w = w, .rightX = c < row.lastVisible ? x + w - ux : x + w, .brush = row.brush};
+        groupParts_.clear();
+        if (!fixed && CurColColors[c] > 0)
+            cell.brush = CurColColors[c];
+        else
+            SplitViews(text, kGroupMark, kMaxGroupParts, groupParts_);
+        cell.groupCount = std::max<std::size_t>(1, groupParts_.size());
+        if (code >= kAlignShaded)
+            cell.brush = grid.FixedColor();
+        ++row.drawnCells;
+        canvas.Brush.Color = cell.brush;
 
         if (Contains(text, std::string_view(&kLineMark, 1))) {
             lineParts_.assign(1, text);
@@ -336,128 +524,22 @@ int ReportRenderer::DrawGridRowCells(const TStringGrid& grid, int r, int x0, int
             if (lineParts_.front() == "[ftMemo]")
                 lineParts_.assign(1, text);
         }
-        const std::string_view firstText = lineParts_.front();
-        const bool picture = !fixed && firstText == "[ftGraphic]";
-        const Picture* rowPicture =
-            r < static_cast<int>(pictures_.size()) && !pictures_[r].IsEmpty() ? &pictures_[r] : nullptr;
-        const int textCode = fixed && CurCenterHeader == 1 ? 2 : code;
-        // A box's content: the row's picture (no text either way) or the text.
-        const auto content = [&](int boxY, int boxH, std::string_view boxText) {
-            if (picture) {
-                if (DrawEnabled && rowPicture)
-                    DrawGraphicFit(canvas, x + ux, boxY + 2 * ux, w - 2 * ux, boxH - 3 * ux, *rowPicture);
-            } else {
-                canvas.Font = textFont;
-                DrawCellText(canvas, x, boxY, w, boxH, textCode, boxText);
-            }
-        };
-
-        const bool groupHeader = fixed && groupCount >= 2;
-        bool stacked = false;
-        if (!groupHeader) {
-            if (fixed)
-                stacked = CurLinesType == 3 || (CurLinesType != 2 && CurCellLines[c] > 1);
-            else
-                stacked = CurLinesType != 1 && CurCellLines[c] > 1;
-        }
+        cell.picture = !fixed && lineParts_.front() == "[ftGraphic]";
+        cell.textCode = fixed && CurCenterHeader == 1 ? kAlignCentre : code;
 
         // Only a run of stacked members reaches its owner: a cell drawn in one line ends it.
-        if (!stacked)
-            mergedWidth = 0;
-        if (groupHeader) {
-            // The run of group header cells to the left, visible columns only.
-            int runWidth = 0;
-            for (int k = c - 1; k >= 0; --k) {
-                const int wk = width(k);
-                if (wk <= 0)
-                    continue;
-                if (!Contains(grid.Cells(k, r), std::string_view(&kGroupMark, 1)))
-                    break;
-                runWidth += wk - ux;
-            }
-            const int half = h / 2;
-            FillBox(canvas, x - runWidth, y, w + runWidth, half);
-            DrawHorzLine(canvas, x - runWidth, y, w + runWidth);
-            DrawHorzLine(canvas, x - runWidth, y + half - uy, w + runWidth);
-            DrawVertLine(canvas, x - runWidth, y, half);
-            DrawVertLine(canvas, rightX, y, half);
-            canvas.Font = CurHeaderFont;
-            DrawCellText(canvas, x - runWidth, y, w + runWidth, half, 2, groupParts_[0]);
-            const int y2 = y + half - uy;
-            canvas.Brush.Color = brush;
-            FillBox(canvas, x, y2, w, half);
-            DrawHorzLine(canvas, x - 2, y2, w);
-            DrawHorzLine(canvas, x, y + h - uy, w);
-            DrawVertLine(canvas, x, y2, half);
-            DrawVertLine(canvas, rightX, y2, half);
-            DrawCellText(canvas, x, y2, w, half, 2, groupParts_[1]);
-        } else if (!stacked) {
-            const bool joinAbove = mayJoinAbove && joins(c, r - 1, r);
-            const bool joinBelow = mayJoinBelow && joins(c, r, r + 1);
-            if (fixed) {
-                FillBox(canvas, x, y, w, h);
-                DrawHorzLine(canvas, x, y, w);
-                DrawHorzLine(canvas, x, y + h - uy, w);
-                DrawVertLine(canvas, x, y, h);
-                DrawVertLine(canvas, rightX, y, h);
-            } else {
-                FillBox(canvas, x + ux, y + uy, w, h);
-                if (TopRuleNeeded)
-                    DrawHorzLine(canvas, x, y, w);
-                if (!joinBelow)
-                    DrawHorzLine(canvas, x, y + h - uy, w);
-                if (drawnCells == 1)
-                    DrawVertLine(canvas, x, y, h);
-                if (nameCol < 0 || c != nameCol - 1)
-                    DrawVertLine(canvas, rightX, y, h);
-            }
-            if (!joinAbove && groupCount < 2)
-                content(y, h, firstText);
+        if (fixed && cell.groupCount >= 2) {
+            row.mergedWidth = 0;
+            DrawGroupHeaderCell(canvas, row, cell);
+        } else if (DrawnStacked(fixed, c)) {
+            DrawStackedCell(canvas, row, cell);
         } else {
-            // Stacked lines; each keeps more than two rules' height, so the count is held by the box.
-            long long lines = fixed && CurLinesType == 3 ? static_cast<long long>(lineParts_.size()) : CurCellLines[c];
-            lines = std::clamp<long long>(lines, 1, std::max(1, h / (2 * uy + 1)));
-            const int n = static_cast<int>(lines);
-            int y1 = y;
-            int lh = h / n;
-            const int owner = CurCellMerges[c];
-            // A member whose owner is left of it, hidden or outside the grid would lose its text.
-            const bool member = fixed && owner >= 0 && owner != c && owner > c && owner < columns && width(owner) > 0;
-            for (int k = 0; k < n; ++k) {
-                const std::string_view lineText = k < static_cast<int>(lineParts_.size()) ? lineParts_[k] : std::string_view();
-                canvas.Brush.Color = brush;
-                if (k == 0 && member) {
-                    FillBox(canvas, x + ux, y1, w, lh - 2 * uy);
-                    DrawHorzLine(canvas, x, y1, w);
-                    if (drawnCells == 1)
-                        DrawVertLine(canvas, x, y1, lh);
-                    mergedWidth += w;
-                    DrawHorzLine(canvas, x, y1 + lh - uy, w);
-                } else if (k == 0 && fixed && owner == c) {
-                    FillBox(canvas, x, y1, w, lh);
-                    if (mergedWidth == 0)
-                        DrawVertLine(canvas, x, y1, lh);
-                    DrawHorzLine(canvas, x, y1, w);
-                    DrawHorzLine(canvas, x, y1 + lh - uy, w);
-                    DrawVertLine(canvas, rightX, y, lh);
-                    canvas.Font = textFont;
-                    DrawCellText(canvas, x - mergedWidth, y1, w + mergedWidth, lh, textCode, lineText);
-                    mergedWidth = 0;
-                } else {
-                    if (k == n - 1)
-                        lh = y + h - y1;
-                    FillBox(canvas, x, y1, w, lh);
-                    DrawHorzLine(canvas, x, y1, w);
-                    DrawHorzLine(canvas, x, y1 + lh - uy, w);
-                    DrawVertLine(canvas, x, y1, lh);
-                    DrawVertLine(canvas, rightX, y1, lh);
-                    content(y1, lh, lineText);
-                }
-                y1 += lh - 2 * uy;
-            }
+            row.mergedWidth = 0;
+            DrawOneLineCell(canvas, row, cell);
         }
-        canvas.Brush.Color = rowBrush;
-        if (lastRow)
+        canvas.Brush.Color = row.brush;
+        // The table's last row is underlined twice.
+        if (row.lastRow)
             DrawHorzLine(canvas, x, y + h + uy, w + ux);
         x += w - ux;
     }
@@ -485,7 +567,7 @@ int ReportRenderer::DrawGridObject(const TStringGrid& grid, int FirstRow, bool H
         pageFirstDataRow_ = -1;
     }
 
-    const int limit = geometry_.PageHeight - geometry_.FooterHeight + 8 * uy;
+    const int limit = PageBodyLimit(kGridRowFooterOverlap);
     const int rowCells = std::clamp(grid.ColCount(), 1, ReportColumnSlots);
     const int rowRight = RowRightEdge(grid, x0);
     const int last = HeaderMode ? std::min(FirstRow, grid.RowCount() - 1) : grid.RowCount() - 1;

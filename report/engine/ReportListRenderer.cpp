@@ -109,7 +109,7 @@ int ReportRenderer::DrawListObject(const ReportList* list, int FirstLine, Canvas
                 StartReportPage(true);
                 break;
             }
-        } else if (skip || y + lineHeight >= geometry_.PageHeight - geometry_.FooterHeight + 4 * Uy() || pageCells_ >= MaxPageCells) {
+        } else if (skip || y + lineHeight >= PageBodyLimit(kListLineFooterOverlap) || pageCells_ >= MaxPageCells) {
             // The fit test uses the height of the line before: a line's own is known only once its
             // markers are read.
             StartReportPage(true);

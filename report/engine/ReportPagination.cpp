@@ -27,6 +27,11 @@ int ReportRenderer::Uy() const
     return std::max(1, static_cast<int>(geometry_.CurRatioY));
 }
 
+int ReportRenderer::PageBodyLimit(int footerOverlap) const
+{
+    return geometry_.PageHeight - geometry_.FooterHeight + footerOverlap * Uy();
+}
+
 std::string_view ReportRenderer::RowAttr(int r) const
 {
     return r >= 0 && r < static_cast<int>(CurRowAttrs.size()) ? std::string_view(CurRowAttrs[r]) : std::string_view();
@@ -34,8 +39,10 @@ std::string_view ReportRenderer::RowAttr(int r) const
 
 int ReportRenderer::SetupPageGeometry()
 {
-    // 1. The widest object, and the widest row of objects standing side by side. Lists are as wide
-    // as themselves and stand in no row; a Positions value of 0 or below starts a new row.
+    PageGeometry& g = geometry_;
+    // The report is as wide as its widest object or its widest row of grids standing side by side.
+    // Lists are as wide as themselves and stand in no row; a Positions value of 0 or below starts a new
+    // row.
     long long w = 0;
     long long row = 0;
     bool anyGrid = false;
@@ -50,47 +57,45 @@ int ReportRenderer::SetupPageGeometry()
     }
     const int reportWidth = static_cast<int>(std::min<long long>(w, kMaxReportLength));
 
-    // 2. The footer is three subtitle lines high.
-    geometry_.FooterHeightBase = 3 * recorder_.Metrics().TextHeight(FooterFont(frame_), "Y");
+    // The footer holds three lines of the subtitle font.
+    g.FooterHeightBase = 3 * recorder_.Metrics().TextHeight(FooterFont(frame_), "Y");
 
-    // 3, 4. Portrait, or the orientation chosen in the print dialog, unless the report is wider than
-    // that page; a printer that cannot tell its page gives the fallback page.
-    const long long reportPixels = static_cast<long long>(reportWidth * geometry_.RatioX);
+    // Portrait, or the orientation chosen in the print dialog, unless the report is wider than that
+    // page; a printer that cannot tell its page gives the fallback page.
+    const long long reportPixels = static_cast<long long>(reportWidth * g.RatioX);
     try {
         printer_.SetOrientation(printer_.ChosenOrientation().value_or(TPrinterOrientation::poPortrait));
         const int firstWidth = printer_.PageWidth();
-        if (reportWidth > firstWidth / geometry_.RatioX)
+        if (reportWidth > firstWidth / g.RatioX)
             printer_.SetOrientation(TPrinterOrientation::poLandscape);
-        geometry_.PageWidthBase = printer_.PageWidth();
-        geometry_.PageHeightBase = printer_.PageHeight();
+        g.PageWidthBase = printer_.PageWidth();
+        g.PageHeightBase = printer_.PageHeight();
     } catch (const EPrinter&) {
-        geometry_.PageWidthBase = std::min(probe_.PageWidthBase, probe_.PageHeightBase);
-        geometry_.PageHeightBase = std::max(probe_.PageWidthBase, probe_.PageHeightBase);
-        if (reportWidth > geometry_.PageWidthBase / geometry_.RatioX)
-            std::swap(geometry_.PageWidthBase, geometry_.PageHeightBase);
+        g.PageWidthBase = std::min(probe_.PageWidthBase, probe_.PageHeightBase);
+        g.PageHeightBase = std::max(probe_.PageWidthBase, probe_.PageHeightBase);
+        if (reportWidth > g.PageWidthBase / g.RatioX)
+            std::swap(g.PageWidthBase, g.PageHeightBase);
     }
-    geometry_.PageWidthBase = std::max(1, geometry_.PageWidthBase);
-    geometry_.PageHeightBase = std::max(1, geometry_.PageHeightBase);
+    g.PageWidthBase = std::max(1, g.PageWidthBase);
+    g.PageHeightBase = std::max(1, g.PageHeightBase);
 
-    // 5. Fewer than 10 printer pixels beside the report: the page grows, keeping its shape, to exactly
-    // the report's width and 10 pixels.
-    geometry_.PageEnlarged = false;
-    if (geometry_.PageWidthBase - reportPixels < 10) {
+    // A report that leaves fewer than 10 printer pixels beside it gets a page of the paper's shape
+    // exactly 10 pixels wider than itself, which printing shrinks onto the paper.
+    g.PageEnlarged = false;
+    if (g.PageWidthBase - reportPixels < 10) {
         const long long enlargedWidth = std::min<long long>(reportPixels + 10, std::numeric_limits<int>::max());
-        const double f = static_cast<double>(enlargedWidth) / geometry_.PageWidthBase;
-        geometry_.PageHeightBase = static_cast<int>(std::min<double>(std::trunc(geometry_.PageHeightBase * f), std::numeric_limits<int>::max()));
-        geometry_.PageWidthBase = static_cast<int>(enlargedWidth);
-        geometry_.PageEnlarged = true;
+        const double f = static_cast<double>(enlargedWidth) / g.PageWidthBase;
+        g.PageHeightBase = static_cast<int>(std::min<double>(std::trunc(g.PageHeightBase * f), std::numeric_limits<int>::max()));
+        g.PageWidthBase = static_cast<int>(enlargedWidth);
+        g.PageEnlarged = true;
     }
 
-    // 6 to 8. The widest row centred, at least 5 screen pixels in; text-only reports at 5.
-    geometry_.PageHeight = geometry_.PageHeightBase;
-    geometry_.PageWidth = geometry_.PageWidthBase;
-    const double minimumMargin = 5 * geometry_.RatioX;
-    const double centred = (geometry_.PageWidthBase - static_cast<double>(reportPixels)) / 2;
-    geometry_.LeftMarginBase = geometry_.LeftMargin = static_cast<int>(std::trunc(anyGrid ? std::max(centred, minimumMargin) : minimumMargin));
-    geometry_.FooterHeight = geometry_.FooterHeightBase;
-    geometry_.ReportWidth = reportWidth;
+    // The widest row centred, at least 5 screen pixels in; text-only reports at 5.
+    const double minimumMargin = 5 * g.RatioX;
+    const double centred = (g.PageWidthBase - static_cast<double>(reportPixels)) / 2;
+    g.LeftMarginBase = static_cast<int>(std::trunc(anyGrid ? std::max(centred, minimumMargin) : minimumMargin));
+    g.ReportWidth = reportWidth;
+    g.ResetForPage();
     return reportWidth;
 }
 

@@ -160,11 +160,28 @@ private:
     bool FixedRowsRepeated() const;
     int Ux() const;
     int Uy() const;
+    // Where the page body ends for what may overlap the footer's top by this many screen pixels: a row
+    // or line reaching the limit goes to the next page.
+    int PageBodyLimit(int footerOverlap) const;
     // Grid pieces (ReportGridRenderer.cpp).
     void PlaceGrid(const TStringGrid& grid, bool headerMode, int& y, int& x0);
     void DrawCaptionRow(const TStringGrid& grid, int r, int x0, int& y, int h);
     // The cells of row r; returns x where the row ended.
     int DrawGridRowCells(const TStringGrid& grid, int r, int x0, int y, int h, bool nextRowStartsPage);
+    struct GridRow;
+    struct GridCell;
+    void DrawEmptyColumn(Canvas& canvas, const GridRow& row, int x, int w);
+    void DrawGroupHeaderCell(Canvas& canvas, const GridRow& row, const GridCell& cell);
+    void DrawOneLineCell(Canvas& canvas, const GridRow& row, const GridCell& cell);
+    void DrawStackedCell(Canvas& canvas, GridRow& row, const GridCell& cell);
+    // The row's picture or the cell's text in one box of the cell.
+    void DrawCellContent(Canvas& canvas, const GridRow& row, const GridCell& cell, int boxY, int boxH,
+                         std::string_view text);
+    // Column c's cell in row lower repeats the one in row upper and is drawn joined to it.
+    bool CellJoins(const TStringGrid& grid, int c, int upper, int lower) const;
+    // Column c of a header (fixed) or data row is drawn in stacked lines.
+    bool DrawnStacked(bool fixed, int c) const;
+    int ColumnWidth(const TStringGrid& grid, int c) const;
     bool NextVisibleRowStartsPage(const TStringGrid& grid, int r, int yAfter) const;
     int RowRightEdge(const TStringGrid& grid, int x0) const;
     int RowPrinterWidthFrom(int object) const;

@@ -15,6 +15,10 @@ inline int ReportLength(int screenPixels)
     return std::clamp(screenPixels, -kMaxReportLength, kMaxReportLength);
 }
 
+// How far into the footer's top a grid row and a list line may reach, screen pixels.
+inline constexpr int kGridRowFooterOverlap = 8;
+inline constexpr int kListLineFooterOverlap = 4;
+
 inline bool Contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
