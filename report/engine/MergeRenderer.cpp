@@ -34,9 +34,63 @@ long long Scaled(int screenPixels, double ratio)
     return static_cast<long long>(std::trunc(ReportLength(screenPixels) * ratio));
 }
 
+// Where each value stands in a "<FLD" line split at "^".
+namespace FieldLine {
+constexpr std::size_t Mask = 1;
+constexpr std::size_t SourceColumn = 2;
+constexpr std::size_t Align = 3; // "R" right, "C" centred, anything else left
+constexpr std::size_t BoxTop = 4;
+constexpr std::size_t BoxLeft = 5;
+constexpr std::size_t BoxBottom = 6;
+constexpr std::size_t BoxRight = 7;
+constexpr std::size_t FontName = 9;
+constexpr std::size_t FontSize = 10;
+constexpr std::size_t Bold = 11;
+constexpr std::size_t Italic = 12;
+constexpr std::size_t Underline = 13;
+constexpr std::size_t FontColour = 14;
+constexpr std::size_t StartPosition = 15; // above 1: the value is cut from here to the mask's length
+constexpr std::size_t LineMode = 16;
+constexpr std::size_t GroupMark = 17;   // "G...": a group field
+constexpr std::size_t SwitchedOff = 18; // "G...": never drawn, not counted
+constexpr std::size_t GroupOffsetDown = 19;
+constexpr std::size_t GroupOffsetAcross = 20;
+constexpr std::size_t LineDivisor = 21; // the lines the group area is divided into
+constexpr std::size_t LineSpan = 22;    // the group area's height
+} // namespace FieldLine
+
+// Where each value stands in a "<SHP" line split at "^".
+namespace ShapeLine {
+constexpr std::size_t PenWidth = 2;
+constexpr std::size_t X1 = 3;
+constexpr std::size_t Y1 = 4;
+constexpr std::size_t X2 = 5;
+constexpr std::size_t Y2 = 6;
+constexpr std::size_t PenColour = 7;
+constexpr std::size_t Kind = 8;
+} // namespace ShapeLine
+
+// Which rows of a group a group field writes.
+enum GroupLineMode {
+    kEveryRowStepped = 0, // every row before the closing total, one line step apart
+    kFirstRowOnly = 1,
+    kClosingTotalOnly = 2,
+    // any other mode: every row before the closing total, all at the box's own place
+};
+
 int Field(const std::vector<std::string>& f, std::size_t i)
 {
     return NumTextToInt(f[i]);
+}
+
+bool IsGroupField(const std::vector<std::string>& f)
+{
+    return StartsWith(f[FieldLine::GroupMark], "G");
+}
+
+bool IsSwitchedOff(const std::vector<std::string>& f)
+{
+    return StartsWith(f[FieldLine::SwitchedOff], "G");
 }
 
 // A total row of any level: its attribute begins "<ST", "<TT" or "<GT".
@@ -103,8 +157,8 @@ int MergeRenderer::CalcGroupDepth() const
         if (!StartsWith(line, "<FLD"))
             continue;
         SplitBySeparator(line, "^", f);
-        if (StartsWith(f[17], "G") && !StartsWith(f[18], "G"))
-            depth = std::max(depth, Field(f, 21));
+        if (IsGroupField(f) && !IsSwitchedOff(f))
+            depth = std::max(depth, Field(f, FieldLine::LineDivisor));
     }
     return depth;
 }
@@ -298,7 +352,7 @@ void MergeRenderer::DrawMergeItems(Canvas& canvas, int First)
         if (StartsWith(line, "<SHP")) {
             DrawShape(canvas, First, f);
             canvas.Pen = noted;
-        } else if (!StartsWith(f[18], "G")) {
+        } else if (!IsSwitchedOff(f)) {
             DrawField(canvas, First, f);
         }
     }
@@ -306,34 +360,35 @@ void MergeRenderer::DrawMergeItems(Canvas& canvas, int First)
 
 void MergeRenderer::DrawField(Canvas& canvas, int First, const std::vector<std::string>& f)
 {
-    const std::string& mask = f[1];
-    const int column = Field(f, 2);
+    using namespace FieldLine;
+    const std::string& mask = f[Mask];
+    const int column = Field(f, SourceColumn);
     TFont font;
-    font.Name = f[9];
-    const int points = Field(f, 10);
+    font.Name = f[FontName];
+    const int points = Field(f, FontSize);
     font.Size = points <= 0 ? kDefaultFontPoints : std::min(points, kMaxFontPoints);
-    font.Bold = f[11] == "BOLD";
-    font.Italic = f[12] == "ITALIC";
-    font.Underline = f[13] == "UNDERLINE";
-    font.Color = static_cast<TColor>(Field(f, 14));
-    const int start = Field(f, 15);
-    const TextAlign align = f[3] == "R" ? TextAlign::Right : f[3] == "C" ? TextAlign::Center : TextAlign::Left;
-    int top = ReportLength(Field(f, 4));
-    int left = ReportLength(Field(f, 5));
-    const int height = ReportLength(Field(f, 6)) - top;
-    const int width = ReportLength(Field(f, 7)) - left;
+    font.Bold = f[Bold] == "BOLD";
+    font.Italic = f[Italic] == "ITALIC";
+    font.Underline = f[Underline] == "UNDERLINE";
+    font.Color = static_cast<TColor>(Field(f, FontColour));
+    const int start = Field(f, StartPosition);
+    const TextAlign align = f[Align] == "R" ? TextAlign::Right : f[Align] == "C" ? TextAlign::Center : TextAlign::Left;
+    int top = ReportLength(Field(f, BoxTop));
+    int left = ReportLength(Field(f, BoxLeft));
+    const int height = ReportLength(Field(f, BoxBottom)) - top;
+    const int width = ReportLength(Field(f, BoxRight)) - left;
 
-    const bool groupField = StartsWith(f[17], "G");
-    int lineMode = 1;
+    const bool groupField = IsGroupField(f);
+    int lineMode = kFirstRowOnly;
     long long lineStep = 0;
     if (groupField) {
-        lineMode = Field(f, 16);
-        top += ReportLength(Field(f, 19));
-        left += ReportLength(Field(f, 20));
-        const int divisor = Field(f, 21);
+        lineMode = Field(f, LineMode);
+        top += ReportLength(Field(f, GroupOffsetDown));
+        left += ReportLength(Field(f, GroupOffsetAcross));
+        const int divisor = Field(f, LineDivisor);
         // No usable divisor: every line at the box's own position.
         if (divisor > 0)
-            lineStep = static_cast<long long>(std::trunc(ReportLength(Field(f, 22)) * geometry_.RatioY / divisor));
+            lineStep = static_cast<long long>(std::trunc(ReportLength(Field(f, LineSpan)) * geometry_.RatioY / divisor));
     }
     canvas.Font = font;
 
@@ -381,15 +436,15 @@ void MergeRenderer::DrawField(Canvas& canvas, int First, const std::vector<std::
             const bool total = IsTotalAttr(attr);
             const bool closing = r == last || (GroupLevel >= 0 && TotalLevel(attr) == GroupLevel);
             switch (lineMode) {
-            case 0:
+            case kEveryRowStepped:
                 if (!total)
                     drawLine(r, x, y0 + (k - 1) * lineStep);
                 break;
-            case 1:
+            case kFirstRowOnly:
                 if (k == 1 && !total)
                     drawLine(r, x, y0);
                 break;
-            case 2:
+            case kClosingTotalOnly:
                 if (closing && total)
                     drawLine(r, x, y0);
                 break;
@@ -408,17 +463,18 @@ void MergeRenderer::DrawShape(Canvas& canvas, int First, const std::vector<std::
 {
     const int ox = OffsetX();
     const int oy = OffsetY();
-    const long long x1 = Scaled(Field(f, 3), geometry_.RatioX) + ox;
-    const long long y1 = Scaled(Field(f, 4), geometry_.RatioY) + oy;
-    const long long x2 = Scaled(Field(f, 5), geometry_.RatioX) + ox;
-    const long long y2 = Scaled(Field(f, 6), geometry_.RatioY) + oy;
-    const std::string& kind = f[8];
+    using namespace ShapeLine;
+    const long long x1 = Scaled(Field(f, X1), geometry_.RatioX) + ox;
+    const long long y1 = Scaled(Field(f, Y1), geometry_.RatioY) + oy;
+    const long long x2 = Scaled(Field(f, X2), geometry_.RatioX) + ox;
+    const long long y2 = Scaled(Field(f, Y2), geometry_.RatioY) + oy;
+    const std::string& kind = f[Kind];
     const bool known = kind == "RECT" || kind == "ROUNDRECT" || kind == "CIRCLE" || kind == "LINE";
     if (!known)
         return;
-    canvas.Pen.Color = static_cast<TColor>(Field(f, 7));
+    canvas.Pen.Color = static_cast<TColor>(Field(f, PenColour));
     const long long widest = std::max(geometry_.PageWidthBase, geometry_.PageHeightBase);
-    canvas.Pen.Width = static_cast<int>(std::clamp(Scaled(Field(f, 2), geometry_.RatioX), 0LL, widest));
+    canvas.Pen.Width = static_cast<int>(std::clamp(Scaled(Field(f, PenWidth), geometry_.RatioX), 0LL, widest));
 
     const int tiles = TileCols * TileRows;
     for (int t = 0; t < tiles; ++t) {
