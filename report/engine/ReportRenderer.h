@@ -97,14 +97,16 @@ public:
     std::optional<Recording> TakePageMetafile() override { return recorder_.Take(); }
     bool JobPerPage() const override { return false; }
 
-    // Report width (screen pixels), orientation, page size, enlargement, left margin, footer height.
-    int SetupPageGeometry();
     // Where each page starts, by 0-based page number.
     const std::vector<TPageStart>& PageTable() const { return pageTable_; }
     // The top of the page body below the last page's title block.
     int PageBodyTop() const { return CurY; }
     // Told the number of pages ended so far after every page end while paginating.
     std::function<void(int pages)> PageCounted;
+
+private:
+    // Report width (screen pixels), orientation, page size, enlargement, left margin, footer height.
+    int SetupPageGeometry();
 
     // While paginating only: entry PageCount := (1, ObjectIndex, RowIndex).
     void AddPageStart(int ObjectIndex, int RowIndex);
@@ -141,10 +143,6 @@ public:
     // One list line with its markers; returns its height in the canvas font after the markers.
     int DrawListLine(Canvas& canvas, int x, int y, int width, std::string_view text);
 
-    const Report& ReportData() const { return report_; }
-    const ReportFrame& Frame() const { return frame_; }
-
-private:
     struct GridPlacement {
         bool Beside = false; // drawn beside the previous grid, from its top
         int X0 = 0;          // left edge of the table, printer pixels
