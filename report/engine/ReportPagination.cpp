@@ -190,11 +190,8 @@ void ReportRenderer::BuildPages()
     prevObjectTopPage_ = -1;
     pageFirstObject_ = -1;
 
-    geometry_.ReportWidth = SetupPageGeometry();
-
+    SetupPageGeometry();
     PageCanvas = &recorder_.Begin(geometry_.PageWidthBase, geometry_.PageHeightBase);
-    geometry_.CurRatioX = geometry_.RatioX;
-    geometry_.CurRatioY = geometry_.RatioY;
     const TFont savedFont = PageCanvas->Font;
 
     CurObject = -1;
