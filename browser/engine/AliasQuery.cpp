@@ -19,6 +19,7 @@ public:
     bool Next() override { return records_.Next(); }
     std::vector<FieldValue> CurrentRecord() const override { return records_.CurrentRecord(); }
     void ReadCurrentRecord(std::vector<FieldValue>& Record) const override { records_.ReadCurrentRecord(Record); }
+    void AppendCurrentRecord(RecordBatch& Batch) const override { records_.AppendCurrentRecord(Batch); }
 
 private:
     // Declared first: the query on the connection goes before the connection.

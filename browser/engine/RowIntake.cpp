@@ -7,11 +7,41 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 // A formatted value as a cell keeps it: without trailing blanks.
 void TrimCellText(std::string& cell) { cell.resize(TrimRightBlanks(cell).size()); }
+
+// '#' throughout, as the default columns' masks are; compared eight bytes at a time.
+bool IsPlacesOnly(std::string_view mask)
+{
+    constexpr std::uint64_t places = 0x2323232323232323;
+    std::uint64_t differs = mask.empty() ? 1 : 0;
+    std::size_t i = 0;
+    for (; i + 8 <= mask.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, mask.data() + i, sizeof word);
+        differs |= word ^ places;
+    }
+    for (; i < mask.size(); ++i)
+        differs |= static_cast<unsigned char>(mask[i]) ^ '#';
+    return differs == 0;
+}
+
+// The text formatted by the mask as a cell keeps it. A mask of places only shows the text as it
+// stands, cut to the mask's length: the blanks it would be padded with are left out at once.
+void FormatCellText(std::string& cell, std::string_view text, const std::string& mask)
+{
+    if (IsPlacesOnly(mask)) {
+        cell.assign(TrimRightBlanks(text.substr(0, mask.size())));
+        return;
+    }
+    FormatTextByMaskInto(cell, text, mask);
+    TrimCellText(cell);
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -51,13 +81,12 @@ std::vector<FormulaPart> SplitReferences(std::string_view formula, std::size_t c
 }
 
 // A value's "^" are line breaks; most values have none and are formatted as they stand.
-void FormatFieldText(std::string& cell, const std::string& text, const std::string& mask)
+void FormatFieldText(std::string& cell, std::string_view text, const std::string& mask)
 {
-    if (text.find('^') == std::string::npos)
-        FormatTextByMaskInto(cell, text, mask);
+    if (text.find('^') == std::string_view::npos)
+        FormatCellText(cell, text, mask);
     else
-        FormatTextByMaskInto(cell, ReplaceAllText(text, "^", "\r"), mask);
-    TrimCellText(cell);
+        FormatCellText(cell, ReplaceAllText(text, "^", "\r"), mask);
 }
 
 } // namespace
@@ -81,10 +110,9 @@ int TZuStringGrid::AddTextRow(int Row, std::span<const std::string_view> Values,
     cells.resize(ColCount());
     for (int c = 0; c < ColCount(); ++c) {
         IntakeCol = c;
-        if (c <= last) {
-            FormatTextByMaskInto(cells[c], Values[c], MaskOf(c));
-            TrimCellText(cells[c]);
-        } else
+        if (c <= last)
+            FormatCellText(cells[c], Values[c], MaskOf(c));
+        else
             cells[c] = Cells(c, Row);
     }
     EvaluateFormulas(cells);
@@ -92,16 +120,19 @@ int TZuStringGrid::AddTextRow(int Row, std::span<const std::string_view> Values,
     return FinishRow(Row);
 }
 
-int TZuStringGrid::AddFieldsRow(int Row, std::span<const FieldDescription> Fields, std::span<const FieldValue> Values)
+int TZuStringGrid::AddFieldsRow(int Row, std::span<const FieldDescription> Fields, std::span<const std::string_view> Values)
 {
     SetRowAttr(Row, {});
     IntakeCol = -1;
     const int count = static_cast<int>(std::min({Fields.size(), Values.size(), static_cast<std::size_t>(ColCount())}));
+    // The values fill the first columns; only the others keep the row's texts.
     std::vector<std::string>& cells = rowCells_;
-    ReadRowTexts(Row, cells);
+    cells.resize(ColCount());
+    for (int c = count; c < ColCount(); ++c)
+        cells[c] = Cells(c, Row);
     int height = RowHeights(Row);
     for (int i = 0; i < count; ++i) {
-        const std::string& text = Values[i].Text;
+        const std::string_view text = Values[i];
         IntakeCol = i;
         switch (Fields[i].DataType) {
         case TFieldType::ftGraphic:
@@ -125,7 +156,7 @@ int TZuStringGrid::AddFieldsRow(int Row, std::span<const FieldDescription> Field
     WriteRow(Row, cells);
     for (int i = 0; i < count; ++i)
         if (Fields[i].DataType == TFieldType::ftGraphic)
-            AddRowGraphic(Row, i, Picture(Values[i].Picture));
+            AddRowGraphic(Row, i, Picture(std::string(Values[i])));
     if (height != RowHeights(Row))
         SetRowHeights(Row, height);
     return FinishRow(Row);

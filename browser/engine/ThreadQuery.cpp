@@ -16,16 +16,8 @@ constexpr int FirstRepaintRecord = 50;
 // Records travel to the main thread in batches, large enough that handing one over costs little beside
 // taking it in, and bounded in bytes too, so that a result of large pictures does not pile up. The first
 // batch ends with the record of the repaint.
-constexpr std::size_t BatchRecords = 4096;
+constexpr std::size_t BatchRecords = 16384;
 constexpr std::size_t BatchBytes = 8 * 1024 * 1024;
-
-std::size_t RecordBytes(const std::vector<FieldValue>& record)
-{
-    std::size_t bytes = 0;
-    for (const FieldValue& value : record)
-        bytes += value.Text.size() + value.Picture.size();
-    return bytes;
-}
 
 } // namespace
 
@@ -113,36 +105,31 @@ void TThreadQuery::FillGrid(Record first)
         return;
 
     // While the main thread takes a batch in, the worker reads the next one. Two batches take turns:
-    // the main thread hands each one back once taken in, and the worker reads into its records again,
-    // so records are made and freed on the worker alone.
-    std::vector<Record> batch;
-    std::size_t filled = 0;
-    std::size_t filledBytes = 0;
-    Record current = std::move(first);
-    int read = 0;
+    // the main thread hands each one back once taken in, and the worker fills it again.
+    RecordBatch batch;
+    AppendRecord(batch, fields_, first);
+    int read = 1;
     bool more = true;
     std::exception_ptr readError;
     bool stopped = false;
     while (more) {
-        if (filled == batch.size())
-            batch.emplace_back();
-        std::swap(batch[filled++], current); // current gets the room of a record taken in before
-        filledBytes += RecordBytes(batch[filled - 1]);
-        ++read;
         // A stop (Esc, Quit, closing the window) ends the fetch at the record read: an endless result
         // must not keep the window from closing.
         stopped = terminated_;
         try {
             more = !stopped && query_->Next();
-            if (more)
-                query_->ReadCurrentRecord(current);
+            if (more) {
+                query_->AppendCurrentRecord(batch);
+                ++read;
+            }
         } catch (...) {
+            batch.DropUnfinishedRecord();
             readError = std::current_exception();
             more = false;
         }
-        if (!more || read == FirstRepaintRecord || filled == BatchRecords || filledBytes >= BatchBytes) {
-            batch.resize(filled);
-            const auto takeIn = [this, records = std::move(batch)]() mutable {
+        if (!more || read == FirstRepaintRecord || batch.Records() == BatchRecords || batch.Bytes() >= BatchBytes) {
+            // Moved, not copied, into the hand-over.
+            auto takeIn = [this, records = std::move(batch)]() mutable {
                 TakeIn(records);
                 const std::scoped_lock lock(spareMutex_);
                 spareBatch_ = std::move(records);
@@ -151,9 +138,7 @@ void TThreadQuery::FillGrid(Record first)
                 return;
             const std::scoped_lock lock(spareMutex_);
             batch = std::move(spareBatch_);
-            spareBatch_.clear();
-            filled = 0;
-            filledBytes = 0;
+            batch.Clear();
         }
     }
 
@@ -185,12 +170,13 @@ void TThreadQuery::FillGrid(Record first)
         true);
 }
 
-void TThreadQuery::TakeIn(const std::vector<Record>& records)
+void TThreadQuery::TakeIn(const RecordBatch& records)
 {
     try {
-        for (const Record& values : records) {
+        for (std::size_t r = 0; r < records.Records(); ++r) {
+            records.ReadRecord(r, takenRecord_);
             Grid.IntakeCol = -1;
-            row_ = Grid.AddFieldsRow(row_, fields_, values);
+            row_ = Grid.AddFieldsRow(row_, fields_, takenRecord_.Values);
             if (row_ > Grid.RowCount() - 1)
                 Grid.SetRowCount(Grid.RowCount() + NextRowStep);
             if (++taken_ == FirstRepaintRecord) {

@@ -12,12 +12,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 class MainThreadHandOver;
 class TZuStringGrid;
 class TThreadQuery;
+
 
 // Opens a query on the calling thread (the worker's) for a database alias and an SQL text; throws when
 // it cannot connect or open. The system's is OpenAliasQuery; tests give record sources of their own.
@@ -64,7 +66,7 @@ private:
     bool Pass(std::function<void()> step, bool waitForIt);
 
     // Main thread.
-    void TakeIn(const std::vector<Record>& records);
+    void TakeIn(const RecordBatch& records);
     void EndFetchAtFailure();
 
     const TQueryOpener opener_;
@@ -74,8 +76,9 @@ private:
     std::vector<FieldDescription> fields_;
     int row_ = 0;   // main thread: the next grid row to fill
     int taken_ = 0; // main thread: records taken in
-    // The batch the main thread has taken in, back for the worker to read into.
+    BatchRecord takenRecord_; // main thread: the record taken in
+    // The batch the main thread has taken in, back for the worker to fill again.
     std::mutex spareMutex_;
-    std::vector<Record> spareBatch_;
+    RecordBatch spareBatch_;
     std::thread thread_;
 };

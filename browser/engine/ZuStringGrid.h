@@ -78,10 +78,11 @@ public:
 
     // ---- Row intake ----------------------------------------------------------------------------
 
-    // Fills row Row from a record (field i, described by Fields[i], to column i), evaluates the computed
-    // columns, hands the row to the totals engine; returns the next free row. Picture fields keep their
-    // picture with their cell; a memo raises the row to its wrapped lines.
-    int AddFieldsRow(int Row, std::span<const FieldDescription> Fields, std::span<const FieldValue> Values);
+    // Fills row Row from a record (field i, described by Fields[i], to column i: Values[i] is its text,
+    // or a picture field's picture bytes), evaluates the computed columns, hands the row to the totals
+    // engine; returns the next free row. Picture fields keep their picture with their cell; a memo raises
+    // the row to its wrapped lines.
+    int AddFieldsRow(int Row, std::span<const FieldDescription> Fields, std::span<const std::string_view> Values);
     // As AddFieldsRow for texts: columns 0 .. LastCol from Values (-1 fills no cell).
     int AddTextRow(int Row, std::span<const std::string_view> Values, int LastCol);
     // Keeps the picture of the cell (Col, Row).

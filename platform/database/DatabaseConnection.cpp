@@ -2,8 +2,10 @@
 
 #include "Codec.h"
 #include "DatabaseError.h"
+#include "EngineHandle.h"
 #include "WindowsPath.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -98,6 +100,18 @@ DatabaseConnection::DatabaseConnection(const DatabaseAlias& alias, DatabaseAcces
 DatabaseConnection::~DatabaseConnection() { Remove(); }
 
 QSqlDatabase DatabaseConnection::Database() const { return QSqlDatabase::database(name_, false); }
+
+sqlite3* DatabaseConnection::SqliteHandle() const
+{
+    return driver_ == DatabaseDriver::Sqlite ? EngineHandle<sqlite3>(Database().driver()->handle(), {"sqlite3*"}) : nullptr;
+}
+
+pg_conn* DatabaseConnection::PostgresqlHandle() const
+{
+    return driver_ == DatabaseDriver::Postgresql
+        ? EngineHandle<pg_conn>(Database().driver()->handle(), {"PGconn*", "pg_conn*"})
+        : nullptr;
+}
 
 void DatabaseConnection::Remove() noexcept
 {

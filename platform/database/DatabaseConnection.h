@@ -6,6 +6,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct sqlite3;
+struct pg_conn;
+
 // A read-only connection can change, convert or create nothing: SQLite opens the file read-only,
 // PostgreSQL runs a read-only session inside a read-only transaction.
 enum class DatabaseAccess { ReadWrite, ReadOnly };
@@ -26,6 +29,9 @@ public:
     DatabaseAccess Access() const { return access_; }
     // The Qt connection, for queries on this thread while this object lives.
     QSqlDatabase Database() const;
+    // The engine's own connection behind Qt's driver; null for the other engine.
+    sqlite3* SqliteHandle() const;
+    pg_conn* PostgresqlHandle() const;
 
 private:
     void Remove() noexcept;

@@ -2,7 +2,11 @@
 // A query result read forward only, as the query thread reads it: the fields' descriptions once, then
 // the records one by one, each copied into plain values that may cross to another thread.
 // SqlRecordSource reads a real database; tests supply their own.
+#include "RecordBatch.h"
+
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Field kinds under the names the browser's default columns are specified with.
@@ -44,6 +48,20 @@ struct FieldValue {
     std::string Picture;
 };
 
+// The bytes a value holds: a picture field's picture, any other field's text.
+inline std::string_view ValueBytes(const FieldDescription& Field, const FieldValue& Value)
+{
+    return Field.DataType == TFieldType::ftGraphic ? Value.Picture : Value.Text;
+}
+
+// Appends a record to Batch, each value as ValueBytes gives it.
+inline void AppendRecord(RecordBatch& Batch, std::span<const FieldDescription> Fields, std::span<const FieldValue> Record)
+{
+    for (std::size_t i = 0; i < Fields.size(); ++i)
+        Batch.AppendValue(i < Record.size() ? ValueBytes(Fields[i], Record[i]) : std::string_view());
+    Batch.EndRecord();
+}
+
 class RecordSource {
 public:
     virtual ~RecordSource() = default;
@@ -61,4 +79,7 @@ public:
     // The same into Record, whose room a source may reuse: a reader that keeps its records from one
     // fetch to the next allocates nothing for values that fit where the last ones were.
     virtual void ReadCurrentRecord(std::vector<FieldValue>& Record) const { Record = CurrentRecord(); }
+
+    // The same appended to Batch (AppendRecord): a reader that batches records copies each value once.
+    virtual void AppendCurrentRecord(RecordBatch& Batch) const { AppendRecord(Batch, Fields(), CurrentRecord()); }
 };

@@ -2,8 +2,10 @@
 
 #include "Codec.h"
 #include "DatabaseError.h"
+#include "EngineHandle.h"
 #include "FieldKinds.h"
 #include "PostgresqlClient.h"
+#include "RecordNumberText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,40 +16,21 @@
 #include <QTime>
 #include <QVariant>
 
-#include <QSqlDriver>
-
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <initializer_list>
 #include <cmath>
-#include <type_traits>
+#include <string_view>
 
 namespace {
-
-// Writes the number into Text, in the room it has.
-template <typename Number>
-void AssignNumber(std::string& Text, Number value)
-{
-    // Fixed notation never writes an exponent; for doubles it is still the shortest text that reads back.
-    // The longest such text, of the smallest denormal, takes 327 characters.
-    std::array<char, 400> buffer;
-    std::to_chars_result written;
-    if constexpr (std::is_floating_point_v<Number>)
-        written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-    else
-        written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    Text.assign(buffer.data(), written.ptr);
-}
 
 template <typename Number>
 std::string NumberText(Number value)
 {
-    std::string text;
-    AssignNumber(text, value);
-    return text;
+    NumberBuffer buffer;
+    return std::string(RecordNumberText(buffer, value));
 }
 
 // Exact decimals (the server's numeric) and money in its C-locale form ("-$1,234.50") become plain
@@ -163,17 +146,6 @@ bool IsIsoTime(std::string_view text)
            IsDigit(text[4]) && text[5] == ':' && IsDigit(text[6]) && IsDigit(text[7]) && text.substr(0, 2) < "24";
 }
 
-// The engine's own object behind a handle of Qt's driver, when the handle has one of the pointer types
-// named (Qt names some after the struct behind the engine's typedef); null otherwise.
-template <typename Handle>
-Handle* EngineHandle(const QVariant& handle, std::initializer_list<const char*> typeNames)
-{
-    if (!handle.isValid()
-        || std::ranges::none_of(typeNames, [&](const char* name) { return qstrcmp(handle.typeName(), name) == 0; }))
-        return nullptr;
-    return *static_cast<Handle* const*>(handle.constData());
-}
-
 // The SQLite statement behind a query, for the declared types that Qt does not pass on.
 sqlite3_stmt* SqliteStatement(const QSqlQuery& query)
 {
@@ -215,9 +187,9 @@ void PrepareReadOnlySqlite(QSqlQuery& query, const QString& sql)
 
 // The server parses the text as one prepared statement, which refuses a second one; the text is then run
 // as it is, inside the connection's read-only transaction.
-void CheckSingleStatementPostgresql(const QSqlDatabase& database, const std::string& sql)
+void CheckSingleStatementPostgresql(const DatabaseConnection& database, const std::string& sql)
 {
-    PGconn* connection = EngineHandle<PGconn>(database.driver()->handle(), {"PGconn*", "pg_conn*"});
+    PGconn* connection = database.PostgresqlHandle();
     if (connection == nullptr)
         QueryRefused("the server connection cannot be reached");
     const PostgresqlClient* client = LoadedPostgresqlClient();
@@ -271,7 +243,7 @@ SqlRecordSource::SqlRecordSource(const DatabaseConnection& connection, std::stri
         opened = query_.exec();
     } else {
         if (connection.Access() == DatabaseAccess::ReadOnly)
-            CheckSingleStatementPostgresql(connection.Database(), text.toStdString());
+            CheckSingleStatementPostgresql(connection, text.toStdString());
         opened = query_.exec(text);
     }
     if (!opened)
@@ -344,132 +316,145 @@ std::vector<FieldValue> SqlRecordSource::CurrentRecord() const
 
 void SqlRecordSource::ReadCurrentRecord(std::vector<FieldValue>& Record) const
 {
+    RecordBatch batch;
+    AppendCurrentRecord(batch);
+    BatchRecord read;
+    batch.ReadRecord(0, read);
     Record.resize(fields_.size());
-    if (statement_ != nullptr) {
-        ReadSqliteRecord(Record);
-    } else if (resultHandle_.isValid()) {
-        ReadPostgresqlRecord(Record);
-    } else {
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            ReadThroughQt(i, Record[i]);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const bool picture = fields_[i].DataType == TFieldType::ftGraphic;
+        Record[i].Text.assign(picture ? std::string_view() : read.Values[i]);
+        Record[i].Picture.assign(picture ? read.Values[i] : std::string_view());
     }
 }
 
-void SqlRecordSource::ReadThroughQt(std::size_t field, FieldValue& value) const
+void SqlRecordSource::AppendCurrentRecord(RecordBatch& Batch) const
 {
-    ReadQtValue(query_.value(static_cast<int>(field)), fields_[field].DataType, value);
+    if (statement_ != nullptr) {
+        AppendSqliteRecord(Batch);
+    } else if (resultHandle_.isValid()) {
+        AppendPostgresqlRecord(Batch);
+    } else {
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            AppendThroughQt(i, Batch);
+    }
+    Batch.EndRecord();
 }
 
-void SqlRecordSource::ReadSqliteRecord(std::vector<FieldValue>& Record) const
+void SqlRecordSource::AppendQtValue(const QVariant& qtValue, std::size_t field, RecordBatch& Batch) const
 {
+    ReadQtValue(qtValue, fields_[field].DataType, converted_);
+    Batch.AppendValue(ValueBytes(fields_[field], converted_));
+}
+
+void SqlRecordSource::AppendThroughQt(std::size_t field, RecordBatch& Batch) const
+{
+    AppendQtValue(query_.value(static_cast<int>(field)), field, Batch);
+}
+
+// A decimal's text as the record source gives it, in the converted value's room.
+std::string_view SqlRecordSource::DecimalText(std::string_view text) const
+{
+    Utf8ToCp949(text, converted_.Text);
+    MakeDecimalText(converted_.Text);
+    return converted_.Text;
+}
+
+void SqlRecordSource::AppendSqliteRecord(RecordBatch& Batch) const
+{
+    NumberBuffer number;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        FieldValue& value = Record[i];
         const TFieldType type = fields_[i].DataType;
         const int column = static_cast<int>(i);
         const int stored = sqlite3_column_type(statement_, column);
-        if (stored == SQLITE_NULL) {
-            value.Text.clear();
-            value.Picture.clear();
-            continue;
-        }
-        const bool picture = type == TFieldType::ftGraphic;
         // Booleans, and pictures stored as numbers or text, go by Qt's conversions.
-        if (type == TFieldType::ftBoolean || (picture && stored != SQLITE_BLOB)) {
-            ReadQtValue(SqliteQtValue(statement_, column), type, value);
+        if (stored != SQLITE_NULL && (type == TFieldType::ftBoolean || (type == TFieldType::ftGraphic && stored != SQLITE_BLOB))) {
+            AppendQtValue(SqliteQtValue(statement_, column), i, Batch);
             continue;
         }
-        if (!picture)
-            value.Picture.clear();
         switch (stored) {
-        case SQLITE_INTEGER: AssignNumber(value.Text, static_cast<long long>(sqlite3_column_int64(statement_, column))); break;
-        case SQLITE_FLOAT: AssignNumber(value.Text, sqlite3_column_double(statement_, column)); break;
-        case SQLITE_BLOB: {
-            const std::string_view bytes = SqliteBytes(static_cast<const char*>(sqlite3_column_blob(statement_, column)),
-                                                       sqlite3_column_bytes(statement_, column));
-            (picture ? value.Picture : value.Text).assign(bytes);
-            if (picture)
-                value.Text.clear();
+        case SQLITE_NULL: Batch.AppendValue({}); break;
+        case SQLITE_INTEGER:
+            Batch.AppendValue(RecordNumberText(number, static_cast<long long>(sqlite3_column_int64(statement_, column))));
             break;
-        }
+        case SQLITE_FLOAT: Batch.AppendNumber(sqlite3_column_double(statement_, column)); break;
+        case SQLITE_BLOB:
+            Batch.AppendValue(SqliteBytes(static_cast<const char*>(sqlite3_column_blob(statement_, column)),
+                                          sqlite3_column_bytes(statement_, column)));
+            break;
         default: {
             const std::string_view text = SqliteBytes(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
                                                       sqlite3_column_bytes(statement_, column));
             // Other UTF-8 goes through Qt as before, so that even malformed text comes out the same.
-            if (!IsAscii(text)) {
-                ReadQtValue(SqliteQtValue(statement_, column), type, value);
-                continue;
-            }
-            value.Text.assign(text);
-            if (type == TFieldType::ftCurrency || type == TFieldType::ftBCD)
-                MakeDecimalText(value.Text);
+            if (!IsAscii(text))
+                AppendQtValue(SqliteQtValue(statement_, column), i, Batch);
+            else if (type == TFieldType::ftCurrency || type == TFieldType::ftBCD)
+                Batch.AppendValue(DecimalText(text));
+            else
+                Batch.AppendValue(text);
             break;
         }
         }
     }
 }
 
-void SqlRecordSource::ReadPostgresqlRecord(std::vector<FieldValue>& Record) const
+void SqlRecordSource::AppendPostgresqlRecord(RecordBatch& Batch) const
 {
     const QVariant handle = query_.result()->handle();
     if (handle.metaType() != resultHandle_ || !handle.isValid()) {
         for (std::size_t i = 0; i < fields_.size(); ++i)
-            ReadThroughQt(i, Record[i]);
+            AppendThroughQt(i, Batch);
         return;
     }
     const PGresult* result = *static_cast<PGresult* const*>(handle.constData());
     // In single-row mode the result holds the current record alone.
     const int row = query_.isForwardOnly() ? 0 : query_.at();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        FieldValue& value = Record[i];
         const int column = static_cast<int>(i);
         const Reading reading = readings_[i];
         if (reading == Reading::ThroughQt) {
-            ReadThroughQt(i, value);
+            AppendThroughQt(i, Batch);
             continue;
         }
         if (client_->IsNull(result, row, column)) {
-            value.Text.clear();
-            value.Picture.clear();
+            Batch.AppendValue({});
             continue;
         }
         const std::string_view text(client_->Value(result, row, column),
                                     static_cast<std::size_t>(client_->Length(result, row, column)));
-        if (reading != Reading::Bytes)
-            value.Picture.clear();
         switch (reading) {
-        case Reading::Text: Utf8ToCp949(text, value.Text); break;
-        case Reading::Integer: value.Text.assign(text); break;
-        case Reading::Boolean: value.Text.assign(text.starts_with('t') ? "True" : "False"); break;
-        case Reading::Decimal:
-            Utf8ToCp949(text, value.Text);
-            MakeDecimalText(value.Text);
+        case Reading::Text:
+            Utf8ToCp949(text, converted_.Text);
+            Batch.AppendValue(converted_.Text);
             break;
+        case Reading::Integer: Batch.AppendValue(text); break;
+        case Reading::Boolean: Batch.AppendValue(text.starts_with('t') ? "True" : "False"); break;
+        case Reading::Decimal: Batch.AppendValue(DecimalText(text)); break;
         case Reading::Float: {
-            double number = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-            if (error == std::errc() && end == text.data() + text.size() && std::isfinite(number))
-                AssignNumber(value.Text, number);
+            double value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error == std::errc() && end == text.data() + text.size() && std::isfinite(value))
+                Batch.AppendNumber(value);
             else
-                ReadThroughQt(i, value);
+                AppendThroughQt(i, Batch);
             break;
         }
         case Reading::Date:
         case Reading::Time:
             // Other shapes (eras, fractions of seconds, infinities) go by Qt's reading.
             if (reading == Reading::Date ? IsIsoDate(text) : IsIsoTime(text))
-                value.Text.assign(text);
+                Batch.AppendValue(text);
             else
-                ReadThroughQt(i, value);
+                AppendThroughQt(i, Batch);
             break;
         case Reading::Bytes: {
             std::size_t size = 0;
             unsigned char* bytes = client_->UnescapeBytea(reinterpret_cast<const unsigned char*>(text.data()), &size);
             if (bytes == nullptr) {
-                ReadThroughQt(i, value);
+                AppendThroughQt(i, Batch);
                 break;
             }
-            value.Text.clear();
-            value.Picture.assign(reinterpret_cast<const char*>(bytes), size);
+            Batch.AppendValue(std::string_view(reinterpret_cast<const char*>(bytes), size));
             client_->FreeMemory(bytes);
             break;
         }

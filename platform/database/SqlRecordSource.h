@@ -5,6 +5,7 @@
 #include "RecordSource.h"
 
 #include <QMetaType>
+#include <QVariant>
 #include <QSqlQuery>
 
 #include <string>
@@ -22,6 +23,7 @@ public:
     bool Next() override;
     std::vector<FieldValue> CurrentRecord() const override;
     void ReadCurrentRecord(std::vector<FieldValue>& Record) const override;
+    void AppendCurrentRecord(RecordBatch& Batch) const override;
 
 private:
     // How a server field's values are read from the server's own texts; Qt reads the other kinds.
@@ -29,9 +31,11 @@ private:
     static Reading PostgresqlReading(int typeOid);
 
     bool NextSqlite();
-    void ReadSqliteRecord(std::vector<FieldValue>& Record) const;
-    void ReadPostgresqlRecord(std::vector<FieldValue>& Record) const;
-    void ReadThroughQt(std::size_t field, FieldValue& value) const;
+    void AppendSqliteRecord(RecordBatch& Batch) const;
+    void AppendPostgresqlRecord(RecordBatch& Batch) const;
+    void AppendThroughQt(std::size_t field, RecordBatch& Batch) const;
+    void AppendQtValue(const QVariant& qtValue, std::size_t field, RecordBatch& Batch) const;
+    std::string_view DecimalText(std::string_view text) const;
 
     QSqlQuery query_;
     std::vector<FieldDescription> fields_;
@@ -44,4 +48,6 @@ private:
     const PostgresqlClient* client_ = nullptr;
     QMetaType resultHandle_;
     std::vector<Reading> readings_;
+    // Room for a value converted before it is appended, kept from one value to the next.
+    mutable FieldValue converted_;
 };

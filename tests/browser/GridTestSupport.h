@@ -5,6 +5,7 @@
 #include "ZuStringGrid.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Counts repaints and notes the row counts the grid passes through.
@@ -74,7 +75,13 @@ struct TestRecord {
         values.push_back(std::move(value));
         return *this;
     }
-    int AddTo(TZuStringGrid& grid, int row) const { return grid.AddFieldsRow(row, fields, values); }
+    int AddTo(TZuStringGrid& grid, int row) const
+    {
+        std::vector<std::string_view> taken;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            taken.push_back(ValueBytes(fields[i], values[i]));
+        return grid.AddFieldsRow(row, fields, taken);
+    }
 
     std::vector<FieldDescription> fields;
     std::vector<FieldValue> values;

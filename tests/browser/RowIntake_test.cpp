@@ -32,6 +32,11 @@ TEST(TextRows, ValuesAreFormattedByTheirColumnsMasks)
         {"the shading marker travels into the cell", {"<R>#####"}, {}, {"5"}, 0, {"<R>5"}},
         {"a column without a mask shows nothing", {""}, {}, {"abc"}, 0, {""}},
         {"code page 949 bytes are kept", {"######"}, {}, {hangul}, 0, {hangul}},
+        {"a mask of places only cuts the text to its length", {"###", "#########"}, {}, {"abcdef", hangul}, 1,
+         {"abc", hangul}},
+        {"a cut at a blank leaves no blank behind", {"####", "####"}, {}, {"ab  cd", "ab\t"}, 1, {"ab", "ab"}},
+        {"leading blanks stay", {"####"}, {}, {"  a"}, 0, {"  a"}},
+        {"a mask of places and others keeps its other characters", {"##-##"}, {}, {"abcd"}, 0, {"ab-cd"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

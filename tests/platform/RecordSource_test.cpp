@@ -19,10 +19,17 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -307,6 +314,55 @@ TEST_P(RecordSourceOn, OneRecordReadOverAndOverHoldsEachRowsOwnValues)
         }
         EXPECT_FALSE(records.Next());
     }
+}
+
+// Every double comes out as the shortest fixed text that reads back as it: the few-decimal amounts most
+// columns hold, the values around the limits of the quick reading of those, and doubles of every shape.
+TEST_P(RecordSourceOn, FloatsComeOutAsTheShortestFixedTextOfTheirValue)
+{
+    std::vector<double> values = {0.0, -0.0, 1, -1, 0.1, 0.5, -2.5, 0.3, 0.1 + 0.2, 1.0 / 3, 2.0 / 3, 4.35, 0.015, 1.005,
+                                  1e-8, 1.5e-9, 123456789.12345678, 0x1p50 - 1, 0x1p50, 0x1p50 + 2, 0x1p52 + 1, 0x1p53,
+                                  1e15, 1e16, 1e20, 9007199254740993.0 / 1e8, DBL_MIN, DBL_MAX, DBL_TRUE_MIN};
+    std::mt19937_64 random(2003);
+    for (int i = 0; i < 2000; ++i) {
+        const auto decimals = static_cast<int>(random() % 11);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2'000'000'000'000) - 1'000'000'000'000) /
+                         std::pow(10.0, decimals));
+        double any = 0;
+        const std::uint64_t bits = random();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+    }
+    DatabaseConnection connection(table_->Alias());
+    {
+        QSqlQuery fill(connection.Database());
+        Execute(fill, "CREATE TABLE " + table_->Table() + "_floats (n INTEGER, x DOUBLE PRECISION)");
+        connection.Database().transaction();
+        fill.prepare(QString::fromStdString("INSERT INTO " + table_->Table() + "_floats VALUES (?, ?)"));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            fill.bindValue(0, static_cast<int>(i));
+            fill.bindValue(1, values[i]);
+            if (!fill.exec())
+                FAIL() << fill.lastError().text().toStdString();
+        }
+        connection.Database().commit();
+    }
+    // The values as the engine keeps them, read through Qt's own conversion.
+    const std::string select = "SELECT x FROM " + table_->Table() + "_floats ORDER BY n";
+    QSqlQuery stored(connection.Database());
+    Execute(stored, select);
+    SqlRecordSource records(connection, select);
+    std::vector<FieldValue> record;
+    while (stored.next()) {
+        const double value = stored.value(0).toDouble();
+        std::array<char, 400> text;
+        char* end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed).ptr;
+        ASSERT_TRUE(records.Next());
+        records.ReadCurrentRecord(record);
+        ASSERT_EQ(record[0].Text, std::string(text.data(), end)) << std::hexfloat << value;
+    }
+    EXPECT_FALSE(records.Next());
 }
 
 TEST_P(RecordSourceOn, EmptyResultKeepsItsFields)

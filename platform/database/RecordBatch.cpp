@@ -1,0 +1,44 @@
+#include "RecordBatch.h"
+
+#include <algorithm>
+#include <cstring>
+
+void RecordBatch::Clear()
+{
+    size_ = 0;
+    ends_.clear();
+    records_ = 0;
+    finishedValues_ = 0;
+}
+
+void RecordBatch::Grow(std::size_t n)
+{
+    constexpr std::size_t kFirstRoom = 64 * 1024;
+    bytes_.resize(std::max({2 * bytes_.size(), size_ + n, kFirstRoom}));
+}
+
+void RecordBatch::DropUnfinishedRecord()
+{
+    ends_.resize(finishedValues_);
+    size_ = ends_.empty() ? 0 : End(ends_.size() - 1);
+}
+
+void RecordBatch::ReadRecord(std::size_t r, BatchRecord& Record) const
+{
+    const std::size_t fields = ends_.size() / records_;
+    Record.Values.resize(fields);
+    Record.Numbers.resize(fields);
+    const std::size_t first = r * fields;
+    std::size_t start = first == 0 ? 0 : End(first - 1);
+    for (std::size_t i = 0; i < fields; ++i) {
+        const std::size_t end = End(first + i);
+        if (ends_[first + i] & NumberMark) {
+            double value;
+            std::memcpy(&value, bytes_.data() + start, sizeof value);
+            Record.Values[i] = RecordNumberText(Record.Numbers[i], value);
+        } else {
+            Record.Values[i] = std::string_view(bytes_.data() + start, end - start);
+        }
+        start = end;
+    }
+}
