@@ -1,8 +1,14 @@
-// A 1,000,000-row query into the browse grid against a bare forward-only scan of the same query, on
-// SQLite and, when scripts/pg-fixture's environment is set, on PostgreSQL: rows a second of each (the
-// best of a few runs) and their ratio. The grid takes the query's default columns, as a script without
-// headers gives it.
+// A 1,000,000-row query into the browse grid against the bare scan of the same query, on SQLite and,
+// when scripts/pg-fixture's environment is set, on PostgreSQL. The bare scan is the fastest plain
+// reading through the engine's own connection that the record source reads through too: a SQLite
+// statement stepped on the driver's handle, or the server's rows in single-row mode (how Qt's driver
+// runs a forward-only query) on the driver's connection, every value of every row read and nothing kept.
+// The three measurements take turns, round after round, so that a change in the machine's load falls
+// on all of them; the summary gives each one's median rows a second and the median of the rounds'
+// ratios with their spread. The grid takes the query's default columns, as a script without headers
+// gives it.
 #include "Aliases.h"
+#include "BenchSupport.h"
 #include "DatabaseConnection.h"
 #include "FixedTextMetrics.h"
 #include "SqlRecordSource.h"
@@ -12,11 +18,10 @@
 #include "TempFolder.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
-#include <QVariant>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -30,19 +35,22 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kRows = 1'000'000;
 constexpr char kQuery[] = "SELECT sale_date, cust_no, company, contact, amt_sale, amt_paid FROM bench_sales ORDER BY id";
 
-// Each measurement runs this many times; on a shared machine the best run shows what the code does.
-constexpr int kRuns = 3;
+// Records a batch holds, as the query worker hands them over.
+constexpr std::size_t kBatchRecords = 4096;
 
-// The best rows a second of each measurement, by engine and kind, for the ratios printed at the end.
-std::map<std::string, double> Rates;
+// Rounds of the three measurements.
+constexpr int kRounds = 5;
 
-void KeepBest(const std::string& key, double rate) { Rates[key] = std::max(Rates[key], rate); }
+// Rows a second of each measurement by engine and kind ("SQLite bare scan"), one a round.
+std::map<std::string, std::vector<double>> Rates;
+
 
 void Check(int result, sqlite3* db)
 {
@@ -120,7 +128,7 @@ void Record(benchmark::State& state, const std::string& key, long long rows, dou
 {
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["rows/s"] = rows / seconds;
-    KeepBest(key, rows / seconds);
+    Rates[key].push_back(rows / seconds);
 }
 
 double CpuSeconds(int who)
@@ -142,44 +150,95 @@ void MeasureScan(benchmark::State& state, const std::string& key, Scan scan)
         const double cpu = CpuSeconds(RUSAGE_THREAD) - cpuBefore;
         Record(state, key, rows, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["rows/cpu_s"] = rows / cpu;
-        KeepBest(key + " cpu", rows / cpu);
     }
 }
 
-// The bare scan: the query forward only, every value of every row read, nothing kept.
+long long SqliteScan(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (db == nullptr || sqlite3_prepare_v2(db, kQuery, -1, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error("the bare scan cannot open its query");
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalizer(statement, sqlite3_finalize);
+    const int fields = sqlite3_column_count(statement);
+    long long rows = 0;
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int i = 0; i < fields; ++i)
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement, i)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement, i)); break;
+            case SQLITE_NULL: break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(statement, i));
+                break;
+            }
+        ++rows;
+    }
+    if (stepped != SQLITE_DONE)
+        throw std::runtime_error(std::string("the bare scan failed: ") + sqlite3_errmsg(db));
+    return rows;
+}
+
+long long PostgresqlScan(PGconn* connection)
+{
+    if (connection == nullptr || !PQsendQuery(connection, kQuery) || !PQsetSingleRowMode(connection))
+        throw std::runtime_error("the bare scan cannot open its query");
+    long long rows = 0;
+    bool failed = false;
+    while (PGresult* result = PQgetResult(connection)) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_SINGLE_TUPLE) {
+            const int fields = PQnfields(result);
+            for (int i = 0; i < fields; ++i) {
+                benchmark::DoNotOptimize(PQgetvalue(result, 0, i));
+                benchmark::DoNotOptimize(PQgetlength(result, 0, i));
+            }
+            ++rows;
+        } else if (status != PGRES_TUPLES_OK) {
+            failed = true;
+        }
+        PQclear(result);
+    }
+    if (failed)
+        throw std::runtime_error(std::string("the bare scan failed: ") + PQerrorMessage(connection));
+    return rows;
+}
+
+// The bare scan, on the connection the system opens for the alias.
 void BareScan(benchmark::State& state, const Engine* engine)
 {
     const DatabaseAlias alias = Aliases(engine->AliasesFile).Find(engine->Alias);
     MeasureScan(state, engine->Name + " bare scan", [&] {
-        DatabaseConnection connection(alias);
-        QSqlQuery query(connection.Database());
-        query.setForwardOnly(true);
-        if (!query.exec(QString::fromLatin1(kQuery)))
-            throw std::runtime_error("the bare scan cannot open its query");
-        long long rows = 0;
-        const int fields = query.record().count();
-        while (query.next()) {
-            for (int i = 0; i < fields; ++i)
-                benchmark::DoNotOptimize(query.value(i));
-            ++rows;
-        }
-        return rows;
+        const DatabaseConnection connection(alias);
+        return alias.Driver == DatabaseDriver::Sqlite ? SqliteScan(connection.SqliteHandle())
+                                                      : PostgresqlScan(connection.PostgresqlHandle());
     });
 }
 
-// The record source alone: each record copied into plain values, as the query worker reads it.
+// The record source alone: records copied into batches as the query worker reads them, and read back
+// from them as the main thread takes them in, on one thread.
 void RecordSourceScan(benchmark::State& state, const Engine* engine)
 {
     const DatabaseAlias alias = Aliases(engine->AliasesFile).Find(engine->Alias);
     MeasureScan(state, engine->Name + " record source", [&] {
         DatabaseConnection connection(alias);
         SqlRecordSource records(connection, kQuery);
-        std::vector<FieldValue> record;
+        RecordBatch batch;
+        BatchRecord read;
+        const auto readBack = [&] {
+            for (std::size_t r = 0; r < batch.Records(); ++r)
+                batch.ReadRecord(r, read);
+            batch.Clear();
+        };
         long long rows = 0;
         while (records.Next()) {
-            records.ReadCurrentRecord(record);
+            records.AppendCurrentRecord(batch);
+            if (batch.Records() == kBatchRecords)
+                readBack();
             ++rows;
         }
+        readBack();
         return rows;
     });
 }
@@ -209,24 +268,53 @@ void QueryIntoGrid(benchmark::State& state, const Engine* engine)
         state.counters["main_cpu_s"] = mainCpu;
         state.counters["worker_cpu_s"] = workerCpu;
         state.counters["rows/cpu_s"] = rows / std::max(mainCpu, workerCpu);
-        KeepBest(engine->Name + " into grid cpu", rows / std::max(mainCpu, workerCpu));
         state.PauseTiming();
         grid.reset();
         state.ResumeTiming();
     }
 }
 
-void Register(const Engine* engine)
+void Register(const Engine* engine, int round)
 {
     using Measure = void (*)(benchmark::State&, const Engine*);
     const std::pair<const char*, Measure> measures[] = {
         {"BareScan", BareScan}, {"RecordSource", RecordSourceScan}, {"QueryIntoGrid", QueryIntoGrid}};
     for (const auto& [name, measure] : measures)
-        benchmark::RegisterBenchmark((std::string(name) + "/" + engine->Name).c_str(), measure, engine)
+        benchmark::RegisterBenchmark((std::string(name) + "/" + engine->Name + "/round:" + std::to_string(round)).c_str(),
+                                     measure, engine)
             ->Iterations(1)
-            ->Repetitions(kRuns)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+}
+
+// Each measurement's median rows a second, and the median of the rounds' ratios of the grid to the others.
+void PrintSummary(const std::string& engine)
+{
+    const std::vector<double>& bare = Rates[engine + " bare scan"];
+    const std::vector<double>& source = Rates[engine + " record source"];
+    const std::vector<double>& grid = Rates[engine + " into grid"];
+    if (bare.empty() || bare.size() != grid.size() || source.size() != grid.size())
+        return;
+    const auto spread = [](const std::vector<double>& values) {
+        char text[96];
+        const auto [low, high] = std::ranges::minmax(values);
+        std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", Median(values), low, high);
+        return std::string(text);
+    };
+    const auto ratios = [&](const std::vector<double>& to) {
+        std::vector<double> each;
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            each.push_back(grid[i] / to[i]);
+        return spread(each);
+    };
+    const auto millions = [](std::vector<double> values) {
+        std::ranges::for_each(values, [](double& value) { value /= 1e6; });
+        return values;
+    };
+    std::printf("%s, %zu rounds, median (lowest-highest). Million rows a second: bare scan %s, record source %s, "
+                "into grid %s. Into grid / bare scan %s, into grid / record source %s\n",
+                engine.c_str(), grid.size(), spread(millions(bare)).c_str(), spread(millions(source)).c_str(),
+                spread(millions(grid)).c_str(), ratios(bare).c_str(), ratios(source).c_str());
 }
 
 } // namespace
@@ -235,37 +323,29 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     const TempFolder folder("query_grid_bench");
-    Engine sqlite{"SQLite", folder / "aliases.ini", "BENCH"};
-    std::ofstream(sqlite.AliasesFile) << "[BENCH]\nDRIVER=SQLITE\nPATH=bench.db\n";
+    std::vector<Engine> engines;
+    engines.push_back({"SQLite", folder / "aliases.ini", "BENCH"});
+    std::ofstream(engines.back().AliasesFile) << "[BENCH]\nDRIVER=SQLITE\nPATH=bench.db\n";
     FillSqlite(folder / "bench.db");
-    Register(&sqlite);
 
     // The fixture's server: scripts/pg-fixture start, then eval "$(scripts/pg-fixture env)".
-    std::optional<Engine> postgresql;
+    std::optional<DatabaseAlias> server;
     if (const char* file = std::getenv("LEDGERLENS_TEST_PG_ALIASES")) {
-        postgresql = Engine{"PostgreSQL", file, "DBDEMOS"};
-        FillPostgresql(Aliases(postgresql->AliasesFile).Find(postgresql->Alias));
-        Register(&*postgresql);
+        engines.push_back({"PostgreSQL", file, "DBDEMOS"});
+        server = Aliases(engines.back().AliasesFile).Find(engines.back().Alias);
+        FillPostgresql(*server);
     } else {
         std::fprintf(stderr, "PostgreSQL skipped: LEDGERLENS_TEST_PG_ALIASES is not set (see scripts/pg-fixture)\n");
     }
+    for (int round = 1; round <= kRounds; ++round)
+        for (const Engine& engine : engines)
+            Register(&engine, round);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (postgresql)
-        DropPostgresql(Aliases(postgresql->AliasesFile).Find(postgresql->Alias));
-
-    for (const char* engine : {"SQLite", "PostgreSQL"}) {
-        const std::string name = engine;
-        if (Rates.count(name + " bare scan") && Rates.count(name + " into grid"))
-            std::printf("%s, best of %d runs, rows a second: into grid / bare scan = %.2f, into grid / record source = %.2f, "
-                        "record source / bare scan = %.2f; on processor time: %.2f, %.2f, %.2f\n",
-                        engine, kRuns, Rates[name + " into grid"] / Rates[name + " bare scan"],
-                        Rates[name + " into grid"] / Rates[name + " record source"],
-                        Rates[name + " record source"] / Rates[name + " bare scan"],
-                        Rates[name + " into grid cpu"] / Rates[name + " bare scan cpu"],
-                        Rates[name + " into grid cpu"] / Rates[name + " record source cpu"],
-                        Rates[name + " record source cpu"] / Rates[name + " bare scan cpu"]);
-    }
+    if (server)
+        DropPostgresql(*server);
+    for (const Engine& engine : engines)
+        PrintSummary(engine.Name);
     return 0;
 }

@@ -1,6 +1,9 @@
-// Writing a grid of 100,000 rows by 10 columns (numbers and Hangul texts) to .xlsx: the loader's writer
-// through the automation objects against bare libxlsxwriter in constant-memory mode writing the same
-// cells with the same formats. Memory: the growth of the peak while writing, for two row counts.
+// Writing a grid of 100,000 (and 50,000) rows by 10 columns (numbers and Hangul texts) to .xlsx: the
+// loader's writer through the automation objects against bare libxlsxwriter in constant-memory mode
+// writing the same cells with one format object per distinct format. Each measurement is a fresh run
+// of this program that builds the grid and writes it once: the time of the writing, and the peak
+// memory of the whole program, the grid's included. The two take turns, round after round.
+//   sheet_write_bench [ROUNDS]
 #include "BenchSupport.h"
 #include "FixedTextMetrics.h"
 #include "LoaderGrid.h"
@@ -10,14 +13,16 @@
 #include "Codec.h"
 #include "TempFolder.h"
 
-#include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -33,22 +38,6 @@ const char* const Companies[] = {
 const char* const Contacts[] = {"\xC8\xAB\xB1\xE6\xB5\xBF", "\xB1\xE8\xC3\xB6\xBC\xF6", "\xC0\xCC\xBF\xB5\xC8\xF1"};
 const char* const Masks[kColumns] = {"########", "####################", "##########", "9#,###,###", "9#,###.##",
                                      "####/##/##", "####################", "9#,###,###", "####", "9####"};
-
-// The peak resident size is set back to the present one, so that the next reading shows what came since.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double MemoryKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stod(line.substr(std::string(field).size()));
-    return 0;
-}
 
 std::string Grouped(long long value)
 {
@@ -98,109 +87,120 @@ SalesGrid::SalesGrid(int rows)
     }
 }
 
-void LoaderWriter(benchmark::State& state)
+double SecondsSince(std::chrono::steady_clock::time_point start)
 {
-    StayOnOneCore();
-    const int rows = static_cast<int>(state.range(0));
-    const TempFolder folder("sheet_write");
-    SalesGrid sales(rows);
-    LoaderGrid& loaded = sales.loaded;
-    double growth = 0;
-    for (auto _ : state) {
-        const double before = MemoryKilobytes("VmRSS:");
-        ResetPeakMemory();
-        XlsxSink sink(folder.Path() / "loader.xlsx", sales.metrics);
-        ExportToExcel(sink, loaded);
-        sink.Close();
-        growth = MemoryKilobytes("VmHWM:") - before;
-    }
-    state.counters["cells"] = static_cast<double>(rows) * kColumns;
-    state.counters["peak_growth_MB"] = growth / 1024;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The same cells with the same formats, straight into libxlsxwriter: texts already UTF-8, numbers already
-// numbers, formats made once.
-void BareLibxlsxwriter(benchmark::State& state)
+// The loader's writer: the seconds it takes.
+double LoaderWriter(int rows, const std::filesystem::path& folder)
 {
-    StayOnOneCore();
-    const int rows = static_cast<int>(state.range(0));
-    const TempFolder folder("sheet_write");
     SalesGrid sales(rows);
-    LoaderGrid& loaded = sales.loaded;
-    const TStringGrid& grid = loaded.StringGrid1;
-    struct Cell {
-        bool number;
-        double value;
-        std::string text;
+    const auto start = std::chrono::steady_clock::now();
+    XlsxSink sink(folder / "loader.xlsx", sales.metrics);
+    ExportToExcel(sink, sales.loaded);
+    sink.Close();
+    return SecondsSince(start);
+}
+
+// The same cells with the same formats, straight into libxlsxwriter: each text made UTF-8 and each number
+// read as it is written, one format object for each distinct format.
+double BareLibxlsxwriter(int rows, const std::filesystem::path& folder)
+{
+    SalesGrid sales(rows);
+    const TStringGrid& grid = sales.loaded.StringGrid1;
+    const std::string face = Cp949ToUtf8(grid.Font().Name);
+    const auto start = std::chrono::steady_clock::now();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const std::string file = (folder / "bare.xlsx").string();
+    lxw_workbook* workbook = workbook_new_opt(file.c_str(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "1.MONTHLY SALES");
+    workbook_add_worksheet(workbook, "2.MONTHLY SALES");
+    workbook_add_worksheet(workbook, "3.MONTHLY SALES");
+    std::map<std::tuple<uint8_t, std::string, bool>, lxw_format*> formats;
+    auto format = [&](uint8_t align, const std::string& numberFormat, bool box) {
+        lxw_format*& made = formats[{align, numberFormat, box}];
+        if (made)
+            return made;
+        made = workbook_add_format(workbook);
+        format_set_align(made, align);
+        format_set_num_format(made, numberFormat.c_str());
+        format_set_font_name(made, face.c_str());
+        format_set_font_size(made, 9);
+        if (box) {
+            format_set_left(made, LXW_BORDER_HAIR);
+            format_set_right(made, LXW_BORDER_HAIR);
+        }
+        return made;
     };
-    std::vector<Cell> cells;
-    cells.reserve(static_cast<std::size_t>(rows) * kColumns);
+    lxw_format* header = format(LXW_ALIGN_CENTER, "@", true);
+    std::vector<lxw_format*> data(kColumns);
+    std::vector<std::string> numberFormats(kColumns);
+    for (int c = 0; c < kColumns; ++c) {
+        const bool numeric = Masks[c][0] == '9';
+        numberFormats[c] = numeric ? MaskNumberFormat(Masks[c]) : "@";
+        data[c] = format(numeric ? LXW_ALIGN_RIGHT : LXW_ALIGN_LEFT, numberFormats[c], true);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 8, nullptr);
+    }
+    lxw_format* title = format(LXW_ALIGN_CENTER, "@", false);
+    worksheet_merge_range(sheet, 0, 0, 0, kColumns - 1, "MONTHLY SALES", title);
+    worksheet_merge_range(sheet, 1, 0, 1, kColumns - 1, "[ YEAR : 2003 ]", title);
+    worksheet_merge_range(sheet, 2, 0, 2, kColumns - 1, "", nullptr);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kColumns; ++c) {
+            const std::string_view text = grid.Cells(c, r);
+            const auto row = static_cast<lxw_row_t>(r + 3);
+            const auto col = static_cast<lxw_col_t>(c);
             double number = 0;
-            const bool numeric = r > 0 && Masks[c][0] == '9' && CellNumber(grid.Cells(c, r), MaskNumberFormat(Masks[c]), number);
-            cells.push_back({numeric, number, numeric ? std::string() : Cp949ToUtf8(grid.Cells(c, r))});
+            if (r > 0 && Masks[c][0] == '9' && CellNumber(text, numberFormats[c], number))
+                worksheet_write_number(sheet, row, col, number, data[c]);
+            else
+                worksheet_write_string(sheet, row, col, Cp949ToUtf8(text).c_str(), r == 0 ? header : data[c]);
         }
-    const std::string face = Cp949ToUtf8(grid.Font().Name);
-    double growth = 0;
-    for (auto _ : state) {
-        const double before = MemoryKilobytes("VmRSS:");
-        ResetPeakMemory();
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        const std::string file = (folder.Path() / "bare.xlsx").string();
-        lxw_workbook* workbook = workbook_new_opt(file.c_str(), &options);
-        lxw_worksheet* sheet = workbook_add_worksheet(workbook, "1.MONTHLY SALES");
-        workbook_add_worksheet(workbook, "2.MONTHLY SALES");
-        workbook_add_worksheet(workbook, "3.MONTHLY SALES");
-        auto make = [&](uint8_t align, const char* numberFormat, bool box) {
-            lxw_format* format = workbook_add_format(workbook);
-            format_set_align(format, align);
-            if (numberFormat)
-                format_set_num_format(format, numberFormat);
-            format_set_font_name(format, face.c_str());
-            format_set_font_size(format, 9);
-            if (box) {
-                format_set_left(format, LXW_BORDER_HAIR);
-                format_set_right(format, LXW_BORDER_HAIR);
-            }
-            return format;
-        };
-        lxw_format* header = make(LXW_ALIGN_CENTER, "@", true);
-        std::vector<lxw_format*> data(kColumns);
-        for (int c = 0; c < kColumns; ++c) {
-            const bool numeric = Masks[c][0] == '9';
-            data[c] = make(numeric ? LXW_ALIGN_RIGHT : LXW_ALIGN_LEFT,
-                           numeric ? MaskNumberFormat(Masks[c]).c_str() : "@", true);
-            worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), 8, nullptr);
-        }
-        lxw_format* title = make(LXW_ALIGN_CENTER, "@", false);
-        worksheet_merge_range(sheet, 0, 0, 0, kColumns - 1, "MONTHLY SALES", title);
-        worksheet_merge_range(sheet, 1, 0, 1, kColumns - 1, "[ YEAR : 2003 ]", title);
-        worksheet_merge_range(sheet, 2, 0, 2, kColumns - 1, "", nullptr);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kColumns; ++c) {
-                const Cell& cell = cells[static_cast<std::size_t>(r) * kColumns + c];
-                lxw_format* format = r == 0 ? header : data[c];
-                const auto row = static_cast<lxw_row_t>(r + 3);
-                const auto col = static_cast<lxw_col_t>(c);
-                if (cell.number)
-                    worksheet_write_number(sheet, row, col, cell.value, format);
-                else
-                    worksheet_write_string(sheet, row, col, cell.text.c_str(), format);
-            }
-        worksheet_set_selection(sheet, static_cast<lxw_row_t>(rows + 2), 0, static_cast<lxw_row_t>(rows + 2), kColumns - 1);
-        if (workbook_close(workbook) != LXW_NO_ERROR)
-            state.SkipWithError("the workbook was not written");
-        growth = MemoryKilobytes("VmHWM:") - before;
-    }
-    state.counters["cells"] = static_cast<double>(rows) * kColumns;
-    state.counters["peak_growth_MB"] = growth / 1024;
+    worksheet_set_selection(sheet, static_cast<lxw_row_t>(rows + 2), 0, static_cast<lxw_row_t>(rows + 2), kColumns - 1);
+    if (workbook_close(workbook) != LXW_NO_ERROR)
+        throw std::runtime_error("the workbook was not written");
+    return SecondsSince(start);
 }
-
-BENCHMARK(BareLibxlsxwriter)->Arg(100'000)->Arg(50'000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(LoaderWriter)->Arg(100'000)->Arg(50'000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    try {
+        // A measurement: sheet_write_bench --loader|--bare ROWS prints the seconds of its writing.
+        if (argc == 3) {
+            const TempFolder folder("sheet_write");
+            const int rows = std::stoi(argv[2]);
+            const std::string writer = argv[1];
+            if (writer != "--loader" && writer != "--bare")
+                throw std::runtime_error("unknown writer " + writer);
+            std::printf("%.6f\n", writer == "--loader" ? LoaderWriter(rows, folder) : BareLibxlsxwriter(rows, folder));
+            return 0;
+        }
+        const int rounds = argc > 1 ? std::stoi(argv[1]) : 3;
+        const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+        for (const int rows : {100'000, 50'000}) {
+            Rounds figures;
+            for (int round = 0; round < rounds; ++round) {
+                for (const char* writer : {"--loader", "--bare"}) {
+                    const ProgramRun run = RunProgram({self, writer, std::to_string(rows)});
+                    figures.Add(std::string(writer) + " s", std::stod(run.Output));
+                    figures.Add(std::string(writer) + " MiB", run.PeakMiB);
+                }
+                figures.Add("ratio", figures.Of("--loader s").back() / figures.Of("--bare s").back());
+            }
+            std::printf("%d rows x %d columns, %d rounds, median (lowest-highest): loader's writer %s s, bare "
+                        "libxlsxwriter %s s, ratio %s; whole program's peak %s MiB, bare %s MiB\n",
+                        rows, kColumns, rounds, figures.Spread("--loader s").c_str(), figures.Spread("--bare s").c_str(),
+                        figures.Spread("ratio").c_str(), figures.Spread("--loader MiB", "%.0f").c_str(),
+                        figures.Spread("--bare MiB", "%.0f").c_str());
+            std::fflush(stdout);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "sheet_write_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
