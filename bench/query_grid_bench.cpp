@@ -150,6 +150,7 @@ void MeasureScan(benchmark::State& state, const std::string& key, Scan scan)
         const double cpu = CpuSeconds(RUSAGE_THREAD) - cpuBefore;
         Record(state, key, rows, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.counters["rows/cpu_s"] = rows / cpu;
+        Rates[key + " cpu"].push_back(rows / cpu);
     }
 }
 
@@ -268,6 +269,7 @@ void QueryIntoGrid(benchmark::State& state, const Engine* engine)
         state.counters["main_cpu_s"] = mainCpu;
         state.counters["worker_cpu_s"] = workerCpu;
         state.counters["rows/cpu_s"] = rows / std::max(mainCpu, workerCpu);
+        Rates[engine->Name + " into grid cpu"].push_back(rows / std::max(mainCpu, workerCpu));
         state.PauseTiming();
         grid.reset();
         state.ResumeTiming();
@@ -287,34 +289,39 @@ void Register(const Engine* engine, int round)
             ->UseRealTime();
 }
 
-// Each measurement's median rows a second, and the median of the rounds' ratios of the grid to the others.
+// Each measurement's median rows a second, and the median of the rounds' ratios of the grid to the
+// others; then the same on processor time (the grid's busier thread), which a machine whose other work
+// takes cores away from the two threads leaves as it is.
 void PrintSummary(const std::string& engine)
 {
-    const std::vector<double>& bare = Rates[engine + " bare scan"];
-    const std::vector<double>& source = Rates[engine + " record source"];
-    const std::vector<double>& grid = Rates[engine + " into grid"];
-    if (bare.empty() || bare.size() != grid.size() || source.size() != grid.size())
-        return;
     const auto spread = [](const std::vector<double>& values) {
         char text[96];
         const auto [low, high] = std::ranges::minmax(values);
         std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", Median(values), low, high);
         return std::string(text);
     };
-    const auto ratios = [&](const std::vector<double>& to) {
-        std::vector<double> each;
-        for (std::size_t i = 0; i < grid.size(); ++i)
-            each.push_back(grid[i] / to[i]);
-        return spread(each);
-    };
-    const auto millions = [](std::vector<double> values) {
-        std::ranges::for_each(values, [](double& value) { value /= 1e6; });
-        return values;
-    };
-    std::printf("%s, %zu rounds, median (lowest-highest). Million rows a second: bare scan %s, record source %s, "
-                "into grid %s. Into grid / bare scan %s, into grid / record source %s\n",
-                engine.c_str(), grid.size(), spread(millions(bare)).c_str(), spread(millions(source)).c_str(),
-                spread(millions(grid)).c_str(), ratios(bare).c_str(), ratios(source).c_str());
+    for (const std::string kind : {"", " cpu"}) {
+        const std::vector<double>& bare = Rates[engine + " bare scan" + kind];
+        const std::vector<double>& source = Rates[engine + " record source" + kind];
+        const std::vector<double>& grid = Rates[engine + " into grid" + kind];
+        if (bare.empty() || bare.size() != grid.size() || source.size() != grid.size())
+            return;
+        const auto ratios = [&](const std::vector<double>& to) {
+            std::vector<double> each;
+            for (std::size_t i = 0; i < grid.size(); ++i)
+                each.push_back(grid[i] / to[i]);
+            return spread(each);
+        };
+        const auto millions = [](std::vector<double> values) {
+            std::ranges::for_each(values, [](double& value) { value /= 1e6; });
+            return values;
+        };
+        std::printf("%s, %zu rounds, median (lowest-highest). Million rows a %s: bare scan %s, record source %s, "
+                    "into grid %s. Into grid / bare scan %s, into grid / record source %s\n",
+                    engine.c_str(), grid.size(), kind.empty() ? "second" : "processor second", spread(millions(bare)).c_str(),
+                    spread(millions(source)).c_str(), spread(millions(grid)).c_str(), ratios(bare).c_str(),
+                    ratios(source).c_str());
+    }
 }
 
 } // namespace

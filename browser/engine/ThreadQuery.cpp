@@ -18,6 +18,7 @@ constexpr int FirstRepaintRecord = 50;
 // batch ends with the record of the repaint.
 constexpr std::size_t BatchRecords = 16384;
 constexpr std::size_t BatchBytes = 8 * 1024 * 1024;
+constexpr int BatchesInFlight = 4;
 
 } // namespace
 
@@ -35,6 +36,11 @@ TThreadQuery::TThreadQuery(std::string SQL, std::string DatabaseName, TZuStringG
 TThreadQuery::~TThreadQuery()
 {
     handOver_->Close();
+    {
+        const std::scoped_lock lock(batchesMutex_);
+        abandoned_ = true;
+    }
+    batchReturned_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -104,10 +110,12 @@ void TThreadQuery::FillGrid(Record first)
     if (!started)
         return;
 
-    // While the main thread takes a batch in, the worker reads the next one. Two batches take turns:
-    // the main thread hands each one back once taken in, and the worker fills it again.
-    RecordBatch batch;
-    AppendRecord(batch, fields_, first);
+    // While the main thread takes batches in, the worker reads the next ones into batches it handed
+    // back before.
+    std::optional<RecordBatch> batch = EmptyBatch();
+    if (!batch)
+        return;
+    AppendRecord(*batch, fields_, first);
     int read = 1;
     bool more = true;
     std::exception_ptr readError;
@@ -119,26 +127,19 @@ void TThreadQuery::FillGrid(Record first)
         try {
             more = !stopped && query_->Next();
             if (more) {
-                query_->AppendCurrentRecord(batch);
+                query_->AppendCurrentRecord(*batch);
                 ++read;
             }
         } catch (...) {
-            batch.DropUnfinishedRecord();
+            batch->DropUnfinishedRecord();
             readError = std::current_exception();
             more = false;
         }
-        if (!more || read == FirstRepaintRecord || batch.Records() == BatchRecords || batch.Bytes() >= BatchBytes) {
-            // Moved, not copied, into the hand-over.
-            auto takeIn = [this, records = std::move(batch)]() mutable {
-                TakeIn(records);
-                const std::scoped_lock lock(spareMutex_);
-                spareBatch_ = std::move(records);
-            };
-            if (!Pass(std::move(takeIn), false))
+        if (!more || read == FirstRepaintRecord || batch->Records() == BatchRecords || batch->Bytes() >= BatchBytes) {
+            if (!Deliver(std::move(*batch)))
                 return;
-            const std::scoped_lock lock(spareMutex_);
-            batch = std::move(spareBatch_);
-            batch.Clear();
+            if (more && !(batch = EmptyBatch()))
+                return;
         }
     }
 
@@ -168,6 +169,68 @@ void TThreadQuery::FillGrid(Record first)
             Grid.Refresh();
         },
         true);
+}
+
+std::optional<RecordBatch> TThreadQuery::EmptyBatch()
+{
+    std::unique_lock lock(batchesMutex_);
+    batchReturned_.wait(lock, [this] {
+        return !emptyBatches_.empty() || batchesMade_ < BatchesInFlight || takeInFailed_ || abandoned_;
+    });
+    if (takeInFailed_ || abandoned_)
+        return std::nullopt;
+    if (emptyBatches_.empty()) {
+        ++batchesMade_;
+        return RecordBatch();
+    }
+    RecordBatch batch = std::move(emptyBatches_.back());
+    emptyBatches_.pop_back();
+    return batch;
+}
+
+bool TThreadQuery::Deliver(RecordBatch batch)
+{
+    bool due = false;
+    {
+        const std::scoped_lock lock(batchesMutex_);
+        filledBatches_.push_back(std::move(batch));
+        std::swap(due, takeInDue_);
+        takeInDue_ = true;
+    }
+    return due || Pass([this] { TakeInQueued(); }, false);
+}
+
+// Takes in the batches filled until none is left; the next one delivered hands a step over again.
+void TThreadQuery::TakeInQueued()
+{
+    for (;;) {
+        RecordBatch batch;
+        {
+            const std::scoped_lock lock(batchesMutex_);
+            if (filledBatches_.empty()) {
+                takeInDue_ = false;
+                return;
+            }
+            batch = std::move(filledBatches_.front());
+            filledBatches_.pop_front();
+        }
+        try {
+            TakeIn(batch);
+        } catch (...) {
+            {
+                const std::scoped_lock lock(batchesMutex_);
+                takeInFailed_ = true;
+            }
+            batchReturned_.notify_all();
+            throw;
+        }
+        batch.Clear();
+        {
+            const std::scoped_lock lock(batchesMutex_);
+            emptyBatches_.push_back(std::move(batch));
+        }
+        batchReturned_.notify_all();
+    }
 }
 
 void TThreadQuery::TakeIn(const RecordBatch& records)

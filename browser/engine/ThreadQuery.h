@@ -7,10 +7,13 @@
 #include "RecordSource.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -64,8 +67,14 @@ private:
     void Execute();
     void FillGrid(Record first);
     bool Pass(std::function<void()> step, bool waitForIt);
+    // A batch to fill: one taken in and handed back, or a new one while few are in flight; none once
+    // the query is abandoned or a batch could not be taken in.
+    std::optional<RecordBatch> EmptyBatch();
+    // Queues a filled batch; a step that takes the queued batches in is handed over unless one is due.
+    bool Deliver(RecordBatch batch);
 
     // Main thread.
+    void TakeInQueued();
     void TakeIn(const RecordBatch& records);
     void EndFetchAtFailure();
 
@@ -77,8 +86,16 @@ private:
     int row_ = 0;   // main thread: the next grid row to fill
     int taken_ = 0; // main thread: records taken in
     BatchRecord takenRecord_; // main thread: the record taken in
-    // The batch the main thread has taken in, back for the worker to fill again.
-    std::mutex spareMutex_;
-    RecordBatch spareBatch_;
+    // Batches filled and waiting to be taken in, and those taken in, back for the worker to fill again.
+    // The worker runs ahead of the main thread by a few batches, so that neither waits for the other
+    // at every batch when other work takes their cores for a while.
+    std::mutex batchesMutex_;
+    std::condition_variable batchReturned_;
+    std::deque<RecordBatch> filledBatches_;
+    std::vector<RecordBatch> emptyBatches_;
+    int batchesMade_ = 0;
+    bool takeInDue_ = false;     // a step that takes the filled batches in has been handed over
+    bool takeInFailed_ = false;  // a batch could not be taken in: the worker stops
+    bool abandoned_ = false;     // the query object goes: the worker stops
     std::thread thread_;
 };

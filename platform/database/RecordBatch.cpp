@@ -6,7 +6,7 @@
 void RecordBatch::Clear()
 {
     size_ = 0;
-    ends_.clear();
+    values_ = 0;
     records_ = 0;
     finishedValues_ = 0;
 }
@@ -14,18 +14,21 @@ void RecordBatch::Clear()
 void RecordBatch::Grow(std::size_t n)
 {
     constexpr std::size_t kFirstRoom = 64 * 1024;
-    bytes_.resize(std::max({2 * bytes_.size(), size_ + n, kFirstRoom}));
+    if (bytes_.size() - size_ < n)
+        bytes_.resize(std::max({2 * bytes_.size(), size_ + n, kFirstRoom}));
+    if (values_ == ends_.size())
+        ends_.resize(std::max<std::size_t>(2 * ends_.size(), kFirstRoom / sizeof(std::size_t)));
 }
 
 void RecordBatch::DropUnfinishedRecord()
 {
-    ends_.resize(finishedValues_);
-    size_ = ends_.empty() ? 0 : End(ends_.size() - 1);
+    values_ = finishedValues_;
+    size_ = values_ == 0 ? 0 : End(values_ - 1);
 }
 
 void RecordBatch::ReadRecord(std::size_t r, BatchRecord& Record) const
 {
-    const std::size_t fields = ends_.size() / records_;
+    const std::size_t fields = values_ / records_;
     Record.Values.resize(fields);
     Record.Numbers.resize(fields);
     const std::size_t first = r * fields;

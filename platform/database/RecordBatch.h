@@ -3,6 +3,7 @@
 // field's text), for a reader that hands records to another thread: a batch crosses in few cache lines
 // and its room serves again for the next one, so that no record is made or freed for a row. A double
 // is kept as it came and written out as text when read, on the thread that takes the batch in.
+#include "Codec.h"
 #include "RecordNumberText.h"
 
 #include <cstddef>
@@ -26,20 +27,30 @@ public:
     // A record is appended value by value, in field order, and ended.
     void AppendValue(std::string_view bytes)
     {
-        char* at = Room(bytes.size());
+        char* at = Reserve(bytes.size());
         if (!bytes.empty())
             std::memcpy(at, bytes.data(), bytes.size());
-        ends_.push_back(size_);
+        Take(bytes.size(), 0);
+    }
+    // A text that the reader converts unless it is plain ASCII: false, appending nothing, when it is not.
+    // The text is checked where it lies, before the copy: reading the copy back at once would wait for
+    // the copy's stores.
+    bool AppendText(std::string_view text)
+    {
+        if (!IsAscii(text))
+            return false;
+        AppendValue(text);
+        return true;
     }
     void AppendNumber(double value)
     {
-        std::memcpy(Room(sizeof value), &value, sizeof value);
-        ends_.push_back(size_ | NumberMark);
+        std::memcpy(Reserve(sizeof value), &value, sizeof value);
+        Take(sizeof value, NumberMark);
     }
     void EndRecord()
     {
         ++records_;
-        finishedValues_ = ends_.size();
+        finishedValues_ = values_;
     }
     // Drops the values of a record begun and not ended (its reading failed).
     void DropUnfinishedRecord();
@@ -52,20 +63,25 @@ private:
     static constexpr std::size_t NumberMark = std::size_t{1} << 63;
 
     std::size_t End(std::size_t value) const { return ends_[value] & ~NumberMark; }
-    // Room for n more bytes at the end; the room grows in large steps and is kept.
-    char* Room(std::size_t n)
+    // Room for a value of n bytes at the end; the room grows in large steps and is kept.
+    char* Reserve(std::size_t n)
     {
-        if (bytes_.size() - size_ < n)
+        if (bytes_.size() - size_ < n || values_ == ends_.size())
             Grow(n);
-        char* at = bytes_.data() + size_;
+        return bytes_.data() + size_;
+    }
+    // The value reserved, of n bytes, is taken.
+    void Take(std::size_t n, std::size_t mark)
+    {
         size_ += n;
-        return at;
+        ends_[values_++] = size_ | mark;
     }
     void Grow(std::size_t n);
 
     std::vector<char> bytes_; // the room, of which the first size_ bytes are taken
     std::size_t size_ = 0;
-    std::vector<std::size_t> ends_; // where each value's bytes end, record after record
+    std::vector<std::size_t> ends_; // where each value's bytes end, record after record; values_ are taken
+    std::size_t values_ = 0;
     std::size_t records_ = 0;
     std::size_t finishedValues_ = 0; // values of the records ended
 };

@@ -386,12 +386,14 @@ void SqlRecordSource::AppendSqliteRecord(RecordBatch& Batch) const
             const std::string_view text = SqliteBytes(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
                                                       sqlite3_column_bytes(statement_, column));
             // Other UTF-8 goes through Qt as before, so that even malformed text comes out the same.
-            if (!IsAscii(text))
+            if (type == TFieldType::ftCurrency || type == TFieldType::ftBCD) {
+                if (IsAscii(text))
+                    Batch.AppendValue(DecimalText(text));
+                else
+                    AppendQtValue(SqliteQtValue(statement_, column), i, Batch);
+            } else if (!Batch.AppendText(text)) {
                 AppendQtValue(SqliteQtValue(statement_, column), i, Batch);
-            else if (type == TFieldType::ftCurrency || type == TFieldType::ftBCD)
-                Batch.AppendValue(DecimalText(text));
-            else
-                Batch.AppendValue(text);
+            }
             break;
         }
         }

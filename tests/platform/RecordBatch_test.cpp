@@ -1,0 +1,73 @@
+// Records laid end to end: each value read back as it went in, a double as its text, a text that is not
+// plain ASCII refused wherever its high byte lies, an unfinished record dropped, the room used again.
+#include "RecordBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Read(const RecordBatch& batch, std::size_t record)
+{
+    BatchRecord read;
+    batch.ReadRecord(record, read);
+    return {read.Values.begin(), read.Values.end()};
+}
+
+TEST(RecordBatch, ValuesComeBackAsTheyWentInAndNumbersAsTheirText)
+{
+    RecordBatch batch;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "new room" : "room used again");
+        batch.Clear();
+        for (int r = 0; r < 3000; ++r) {
+            batch.AppendValue("");
+            EXPECT_TRUE(batch.AppendText(std::string(static_cast<std::size_t>(r % 40), 'a')));
+            batch.AppendNumber(r + 0.25);
+            batch.AppendValue(std::string("\0\xC7\xD1", 3) + std::to_string(r));
+            batch.EndRecord();
+        }
+        ASSERT_EQ(batch.Records(), 3000u);
+        for (const int r : {0, 1, 39, 40, 2999})
+            EXPECT_EQ(Read(batch, static_cast<std::size_t>(r)),
+                      (std::vector<std::string>{"", std::string(static_cast<std::size_t>(r % 40), 'a'),
+                                                std::to_string(r) + ".25",
+                                                std::string("\0\xC7\xD1", 3) + std::to_string(r)}));
+    }
+}
+
+TEST(RecordBatch, ATextThatIsNotPlainAsciiIsRefusedWhereverItsHighByteLies)
+{
+    for (std::size_t length = 1; length <= 20; ++length)
+        for (std::size_t high = 0; high < length; ++high) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", high byte at " + std::to_string(high));
+            RecordBatch batch;
+            batch.AppendValue("kept");
+            std::string text(length, 'x');
+            text[high] = '\x80';
+            EXPECT_FALSE(batch.AppendText(text));
+            EXPECT_TRUE(batch.AppendText(std::string(length, '\x7F')));
+            batch.EndRecord();
+            EXPECT_EQ(Read(batch, 0), (std::vector<std::string>{"kept", std::string(length, '\x7F')}));
+        }
+}
+
+TEST(RecordBatch, AnUnfinishedRecordIsDropped)
+{
+    RecordBatch batch;
+    batch.AppendValue("first");
+    batch.AppendNumber(1.5);
+    batch.EndRecord();
+    batch.AppendValue("half of the second");
+    batch.DropUnfinishedRecord();
+    batch.AppendValue("second");
+    batch.AppendNumber(-2);
+    batch.EndRecord();
+    EXPECT_EQ(batch.Records(), 2u);
+    EXPECT_EQ(Read(batch, 0), (std::vector<std::string>{"first", "1.5"}));
+    EXPECT_EQ(Read(batch, 1), (std::vector<std::string>{"second", "-2"}));
+}
+
+} // namespace
