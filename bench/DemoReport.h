@@ -2,8 +2,8 @@
 // A grid file like the demonstration's: the orders report of its data-file example (masks, company and
 // city stacked in one column, sub-totals and a grand total, the fixed colour, a coloured column, a
 // header font, repeated dates cleared) over sale lines with texts of mixed lengths, Hangul among them,
-// loaded by the browse window and written by the bridge's writer, as Print hands it to the report
-// library and Excel to the spreadsheet loader. Needs the Qt widget application.
+// loaded by the browse window and written by the bridge's writer for Reader, as Print hands it to the
+// report library and Excel to the spreadsheet loader. Needs the Qt widget application.
 #include "ExampleScripts.h"
 #include "GridFileWriter.h"
 #include "LedgerlensP.h"
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-inline std::string DemoGridFileText(int rows)
+inline std::string DemoGridFileText(int rows, GridFileFor reader)
 {
     // Companies and cities in code page 949, short and long, Hangul and Latin.
     static const char* const Companies[] = {
@@ -75,5 +75,6 @@ inline std::string DemoGridFileText(int rows)
     params.emplace_back(TZuBrowseForm::ZuStringGrid1Name);
     if (form.Tails.size() > 1)
         params.insert(params.end(), form.Tails.begin() + 1, form.Tails.end());
-    return WriteGridFileText(reinterpret_cast<const LedgerlensForm*>(&form), form.Titles, params, form.SheetsPerPage);
+    return WriteGridFileText(reinterpret_cast<const LedgerlensForm*>(&form), form.Titles, params, form.SheetsPerPage,
+                             reader);
 }

@@ -52,7 +52,7 @@ struct LoadedWindow {
         SetPrinterSelector(
             [this] { return std::make_unique<PdfPrinter>(PdfPrinter::DefaultLayout(), PdfPrinter::kDefaultPixelsPerInch, &output); });
         const fs::path file = folder / "demo.grd";
-        std::ofstream(file, std::ios::binary) << DemoGridFileText(pages * kRowsAPage);
+        std::ofstream(file, std::ios::binary) << DemoGridFileText(pages * kRowsAPage, GridFileFor::Report);
         form.LoadGridFile(file);
         if (!form.HasPages())
             throw std::runtime_error("the report has no pages");

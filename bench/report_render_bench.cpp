@@ -39,7 +39,7 @@ Report DemoReport(int rows)
 {
     QTemporaryDir folder;
     const std::string file = folder.filePath("demo.grd").toStdString();
-    std::ofstream(file, std::ios::binary) << DemoGridFileText(rows);
+    std::ofstream(file, std::ios::binary) << DemoGridFileText(rows, GridFileFor::Report);
     Report report;
     LoadGridFile(report, file);
     SizeObjectArrays(report);

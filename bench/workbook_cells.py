@@ -12,22 +12,57 @@ backslashes, tabs, line feeds and carriage returns written as \\\\, \\t, \\n and
   X<tab>row<tab>first<tab>last   the selection
   workbook_cells.py WORKBOOK OUTPUT"""
 import sys
+import zipfile
+from xml.etree import ElementTree
 
 import openpyxl
-from openpyxl.utils import column_index_from_string, range_boundaries
+from openpyxl.cell.read_only import EmptyCell
+from openpyxl.utils import range_boundaries
+
+MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
 
 
 def text(value):
     return value.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
 
 
+def sheet_settings(workbook):
+    """The first sheet's column widths, page set-up, merges and selection, read from its XML as a stream,
+    so that a sheet of a million rows is never held whole."""
+    widths, margin_top, centred, merges, selection = [], 0.75, False, [], "A1"
+    with zipfile.ZipFile(workbook) as archive, archive.open("xl/worksheets/sheet1.xml") as sheet:
+        for _, element in ElementTree.iterparse(sheet):
+            tag = element.tag[len(MAIN):] if element.tag.startswith(MAIN) else element.tag
+            if tag == "col" and element.get("customWidth") == "1":
+                for column in range(int(element.get("min")), int(element.get("max")) + 1):
+                    widths.append((column - 1, round(float(element.get("width")) - 0.7109375, 2)))
+            elif tag == "pageMargins":
+                margin_top = float(element.get("top"))
+            elif tag == "printOptions":
+                centred = element.get("horizontalCentered") in ("1", "true")
+            elif tag == "mergeCell":
+                merges.append(range_boundaries(element.get("ref")))
+            elif tag == "selection":
+                selection = element.get("sqref", selection)
+            elif tag == "row":
+                element.clear()
+    return widths, margin_top, centred, merges, selection
+
+
 def main():
-    book = openpyxl.load_workbook(sys.argv[1])
+    widths, margin_top, centred, merged_ranges, selection = sheet_settings(sys.argv[1])
+    book = openpyxl.load_workbook(sys.argv[1], read_only=True)
     sheet = book.worksheets[0]
+    # The sheet may declare a smaller extent than it holds: every row it holds is read.
+    sheet.reset_dimensions()
     lines = ["S\t" + text(name) for name in book.sheetnames]
     formats = {}
+    format_of_style = {}
 
     def format_of(cell):
+        style = tuple(cell.style_array)
+        if style in format_of_style:
+            return format_of_style[style]
         border = cell.border
         key = (cell.number_format, cell.font.name or "", "%g" % (cell.font.sz or 11), "1" if cell.font.b else "0",
                "1" if cell.font.u else "0", cell.alignment.horizontal or "-", "1" if cell.alignment.wrap_text else "0",
@@ -36,38 +71,45 @@ def main():
         if key not in formats:
             formats[key] = len(formats)
             lines.append("F\t" + "\t".join(text(field) for field in key))
+        format_of_style[style] = formats[key]
         return formats[key]
 
-    for letter, dimension in sorted(sheet.column_dimensions.items()):
-        if dimension.customWidth:
-            lines.append("W\t%d\t%g" % (column_index_from_string(letter) - 1, round(dimension.width - 0.7109375, 2)))
-    lines.append("P\t%g\t%d" % (sheet.page_margins.top, 1 if sheet.print_options.horizontalCentered else 0))
+    for column, width in widths:
+        lines.append("W\t%d\t%g" % (column, width))
+    lines.append("P\t%g\t%d" % (margin_top, 1 if centred else 0))
     merges = {}
-    for merged in sheet.merged_cells.ranges:
-        first_col, first_row, last_col, _ = range_boundaries(str(merged))
+    covered = set()
+    for first_col, first_row, last_col, last_row in merged_ranges:
         merges[first_row] = (first_col, last_col)
-    for row in sheet.iter_rows():
-        for cell in row:
-            if type(cell).__name__ == "MergedCell":
-                continue
-            if cell.row in merges and cell.column == merges[cell.row][0]:
-                first, last = merges[cell.row]
-                lines.append("M\t%d\t%d\t%d\t%d\t%s" % (cell.row - 1, first - 1, last - 1, format_of(cell),
-                                                       text(str(cell.value or ""))))
-                continue
-            value = cell.value
-            if value is None and not cell.has_style:
-                continue
-            if value is None:
-                kind, shown = "b", ""
-            elif isinstance(value, str):
-                kind, shown = "s", text(value)
-            else:
-                kind, shown = "n", repr(value)
-            lines.append("C\t%d\t%d\t%d\t%s\t%s" % (cell.row - 1, cell.column - 1, format_of(cell), kind, shown))
-    first_col, first_row, last_col, _ = range_boundaries(str(sheet.sheet_view.selection[0].sqref))
-    lines.append("X\t%d\t%d\t%d" % (first_row - 1, first_col - 1, last_col - 1))
+        for row in range(first_row, last_row + 1):
+            for column in range(first_col, last_col + 1):
+                if (row, column) != (first_row, first_col):
+                    covered.add((row, column))
     with open(sys.argv[2], "w", encoding="utf-8", newline="\n") as output:
+        for row in sheet.iter_rows():
+            for cell in row:
+                if isinstance(cell, EmptyCell) or (cell.row, cell.column) in covered:
+                    continue
+                if cell.row in merges and cell.column == merges[cell.row][0]:
+                    first, last = merges[cell.row]
+                    lines.append("M\t%d\t%d\t%d\t%d\t%s" % (cell.row - 1, first - 1, last - 1, format_of(cell),
+                                                           text(str(cell.value or ""))))
+                    continue
+                value = cell.value
+                if value is None and not cell.has_style:
+                    continue
+                if value is None:
+                    kind, shown = "b", ""
+                elif isinstance(value, str):
+                    kind, shown = "s", text(value)
+                else:
+                    kind, shown = "n", repr(value)
+                lines.append("C\t%d\t%d\t%d\t%s\t%s" % (cell.row - 1, cell.column - 1, format_of(cell), kind, shown))
+            if len(lines) > 65536:
+                output.write("\n".join(lines) + "\n")
+                lines.clear()
+        first_col, first_row, last_col, _ = range_boundaries(selection.split()[0])
+        lines.append("X\t%d\t%d\t%d" % (first_row - 1, first_col - 1, last_col - 1))
         output.write("\n".join(lines) + "\n")
 
 
