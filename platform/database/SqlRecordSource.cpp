@@ -33,37 +33,41 @@ std::string NumberText(Number value)
     return std::string(RecordNumberText(buffer, value));
 }
 
-// Exact decimals (the server's numeric) and money in its C-locale form ("-$1,234.50") become plain
-// decimals as a double would print them: "1234.50" becomes "1234.5", "100.00" becomes "100", so both
-// engines give one text for one value. Exact digits stay exact; any other text stays as it is.
-void MakeDecimalText(std::string& Text)
+// The length of a plain decimal's text (a leading '-', digits, at most one point) once the zeros that
+// end its fraction, and a point left bare, are cut: "1234.50" keeps "1234.5", "100.00" keeps "100".
+// Npos for any other text.
+std::size_t PlainDecimalLength(std::string_view text)
 {
-    // A plain decimal once '$' and ',' are gone: a leading '-', digits, at most one point.
-    bool atStart = true;
     bool hasDigit = false;
     int points = 0;
-    for (const char c : Text) {
-        if (c == '$' || c == ',')
-            continue;
-        const bool sign = atStart && c == '-';
-        atStart = false;
-        if (sign)
-            continue;
-        if (c >= '0' && c <= '9')
+    for (std::size_t at = text.starts_with('-') ? 1 : 0; at < text.size(); ++at) {
+        if (text[at] >= '0' && text[at] <= '9')
             hasDigit = true;
-        else if (c == '.')
+        else if (text[at] == '.')
             ++points;
         else
-            return;
+            return std::string_view::npos;
     }
     if (!hasDigit || points > 1)
-        return;
-    std::erase_if(Text, [](char c) { return c == '$' || c == ','; });
+        return std::string_view::npos;
     if (points == 0)
+        return text.size();
+    const std::size_t end = text.find_last_not_of('0') + 1;
+    return text[end - 1] == '.' ? end - 1 : end;
+}
+
+// Exact decimals (the server's numeric) and money in its C-locale form ("-$1,234.50") become plain
+// decimals as a double would print them, so both engines give one text for one value. Exact digits
+// stay exact; any other text stays as it is.
+void MakeDecimalText(std::string& Text)
+{
+    std::string plain = Text;
+    std::erase_if(plain, [](char c) { return c == '$' || c == ','; });
+    const std::size_t length = PlainDecimalLength(plain);
+    if (length == std::string_view::npos)
         return;
-    Text.erase(Text.find_last_not_of('0') + 1);
-    if (Text.back() == '.')
-        Text.pop_back();
+    plain.resize(length);
+    Text = std::move(plain);
 }
 
 std::string ValueText(const QVariant& value, TFieldType type)
@@ -355,6 +359,9 @@ void SqlRecordSource::AppendThroughQt(std::size_t field, RecordBatch& Batch) con
 // A decimal's text as the record source gives it, in the converted value's room.
 std::string_view SqlRecordSource::DecimalText(std::string_view text) const
 {
+    // The server's own decimals need neither conversion nor copy.
+    if (const std::size_t length = PlainDecimalLength(text); length != std::string_view::npos)
+        return text.substr(0, length);
     Utf8ToCp949(text, converted_.Text);
     MakeDecimalText(converted_.Text);
     return converted_.Text;
@@ -426,8 +433,10 @@ void SqlRecordSource::AppendPostgresqlRecord(RecordBatch& Batch) const
                                     static_cast<std::size_t>(client_->Length(result, row, column)));
         switch (reading) {
         case Reading::Text:
-            Utf8ToCp949(text, converted_.Text);
-            Batch.AppendValue(converted_.Text);
+            if (!Batch.AppendText(text)) {
+                Utf8ToCp949(text, converted_.Text);
+                Batch.AppendValue(converted_.Text);
+            }
             break;
         case Reading::Integer: Batch.AppendValue(text); break;
         case Reading::Boolean: Batch.AppendValue(text.starts_with('t') ? "True" : "False"); break;

@@ -107,6 +107,8 @@ std::vector<Column> PostgresqlColumns()
         {"c_numeric", "NUMERIC(10,2)", "3.10", ftBCD, R, 10, "3.1", ""},
         {"c_exact", "NUMERIC(40,20)", "12345678901234567890.12345678901230", ftBCD, R, 10,
          "12345678901234567890.1234567890123", ""},
+        {"c_whole", "NUMERIC(10,2)", "-100", ftBCD, R, 10, "-100", ""},
+        {"c_zero", "NUMERIC(10,2)", "0", ftBCD, R, 10, "0", ""},
         {"c_memo", "MEMO", "'첫째 줄, second line'", ftMemo, L, 10, "첫째 줄, second line", ""},
         {"c_text", "TEXT", "'text'", ftMemo, L, 10, "text", ""},
         {"c_graphic", "GRAPHIC", "?", ftGraphic, L, 10, "", png},
