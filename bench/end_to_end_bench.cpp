@@ -7,7 +7,8 @@
 // The grid file is the demonstration's orders report (DemoReport.h), written for the report library or
 // for the loader. Each measurement is a fresh program: its time from start to exit and its peak memory
 // (the child's ru_maxrss). The programs run in turn, round after round, and the summary gives medians
-// with their spread and the ratio of each round's times.
+// with their spread and the ratio of each round's times; also of their processor times, which other
+// work on a shared machine disturbs less than the times from start to exit.
 //
 //   end_to_end_bench [--rounds N] [--pdf | --xlsx] [ROWS...]
 //
@@ -115,10 +116,12 @@ void MeasureRows(int rows, int rounds, Sides sides, const std::string& self)
     Rounds figures;
     const auto note = [&figures](const std::string& name, const ProgramRun& run) {
         figures.Add(name + " s", run.Seconds);
+        figures.Add(name + " cpu s", run.ProcessorSeconds);
         figures.Add(name + " MiB", run.PeakMiB);
     };
     const auto noteRatio = [&figures](const std::string& work) {
-        figures.Add(work + " ratio", figures.Of(work + " s").back() / figures.Of("bare " + work + " s").back());
+        for (const std::string kind : {" s", " cpu s"})
+            figures.Add(work + kind + " ratio", figures.Of(work + kind).back() / figures.Of("bare " + work + kind).back());
     };
     int barePages = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -146,18 +149,23 @@ void MeasureRows(int rows, int rounds, Sides sides, const std::string& self)
     }
 
     std::printf("%d rows, %d rounds, median (lowest-highest)\n", rows, rounds);
-    if (sides.Pdf)
-        std::printf("  grid file (%.1f MiB) -> PDF, %d pages (bare %d): report library %s s, bare QPdfWriter %s s, "
-                    "ratio %s; peak %s MiB, bare %s MiB\n",
-                    MiB(reportFile), pages, barePages, figures.Spread("pdf s").c_str(),
-                    figures.Spread("bare pdf s").c_str(), figures.Spread("pdf ratio").c_str(),
-                    figures.Spread("pdf MiB", "%.0f").c_str(), figures.Spread("bare pdf MiB", "%.0f").c_str());
-    if (sides.Xlsx)
-        std::printf("  grid file (%.1f MiB) -> xlsx: Sheetfeeder %s s, bare libxlsxwriter %s s, ratio %s; peak %s MiB "
-                    "(%.2f x the grid file), bare %s MiB\n",
-                    MiB(loaderFile), figures.Spread("xlsx s").c_str(), figures.Spread("bare xlsx s").c_str(),
-                    figures.Spread("xlsx ratio").c_str(), figures.Spread("xlsx MiB", "%.0f").c_str(),
-                    figures.MedianOf("xlsx MiB") / MiB(loaderFile), figures.Spread("bare xlsx MiB", "%.0f").c_str());
+    const auto times = [&figures](const std::string& work, const char* system, const char* bare) {
+        std::printf("    %s %s s, bare %s %s s, ratio %s; processor time %s s, bare %s s, ratio %s\n", system,
+                    figures.Spread(work + " s").c_str(), bare, figures.Spread("bare " + work + " s").c_str(),
+                    figures.Spread(work + " s ratio").c_str(), figures.Spread(work + " cpu s").c_str(),
+                    figures.Spread("bare " + work + " cpu s").c_str(), figures.Spread(work + " cpu s ratio").c_str());
+    };
+    if (sides.Pdf) {
+        std::printf("  grid file (%.1f MiB) -> PDF, %d pages (bare %d): peak %s MiB, bare %s MiB\n", MiB(reportFile),
+                    pages, barePages, figures.Spread("pdf MiB", "%.0f").c_str(), figures.Spread("bare pdf MiB", "%.0f").c_str());
+        times("pdf", "report library", "QPdfWriter");
+    }
+    if (sides.Xlsx) {
+        std::printf("  grid file (%.1f MiB) -> xlsx: peak %s MiB (%.2f x the grid file), bare %s MiB\n", MiB(loaderFile),
+                    figures.Spread("xlsx MiB", "%.0f").c_str(), figures.MedianOf("xlsx MiB") / MiB(loaderFile),
+                    figures.Spread("bare xlsx MiB", "%.0f").c_str());
+        times("xlsx", "Sheetfeeder", "libxlsxwriter");
+    }
     std::fflush(stdout);
 }
 
