@@ -19,6 +19,8 @@ QString ToQString(std::string_view cp949);
 std::string FromQString(const QString& text);
 
 std::string Cp949ToUtf8(std::string_view cp949);
+// The same into Utf8, whose room is reused: plain ASCII is copied.
+void Cp949ToUtf8(std::string_view cp949, std::string& utf8);
 std::string Utf8ToCp949(std::string_view utf8);
 // The same into Cp949, whose room is reused: plain ASCII, as most database values are, is copied.
 void Utf8ToCp949(std::string_view utf8, std::string& Cp949);

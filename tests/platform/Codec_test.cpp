@@ -54,6 +54,22 @@ TEST(Codec, MalformedBytesBecomeReplacementCharacters)
     }
 }
 
+// Cells are converted through a table of pairs; it must read every text as the decoder does.
+TEST(Codec, Utf8OfEveryPairAndMalformedByteIsTheDecodersReading)
+{
+    std::string utf8 = "room to be replaced";
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            const std::string text = {'a', static_cast<char>(lead), static_cast<char>(trail), 'b'};
+            Cp949ToUtf8(text, utf8);
+            ASSERT_EQ(utf8, ToQString(text).toUtf8().toStdString()) << testing::PrintToString(text);
+        }
+    for (const std::string& text : {"\xB0"s, "\xB0\xA1\xB0"s, "\xA2\xF0\xB0\xA1"s, "\xB0\0A"s, "\xFF\xFF\x81"s}) {
+        Cp949ToUtf8(text, utf8);
+        EXPECT_EQ(utf8, ToQString(text).toUtf8().toStdString()) << testing::PrintToString(text);
+    }
+}
+
 TEST(Codec, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     EXPECT_EQ(Utf8ToCp949("caf\u00E9!"), "caf?!");
