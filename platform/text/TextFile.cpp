@@ -187,7 +187,9 @@ bool TextLineReader::NextGridLine(std::string_view& line)
 {
     for (;;) {
         const std::string_view unread(buffer_.data() + unreadStart_, readEnd_ - unreadStart_);
-        const std::size_t end = unread.find_first_of(std::string_view("\r\x1a", 2));
+        // Two comparisons a byte: find_first_of looks each byte up in the set with a call.
+        const auto at = std::find_if(unread.begin(), unread.end(), [](char c) { return c == '\r' || c == '\x1a'; });
+        const std::size_t end = at == unread.end() ? std::string_view::npos : static_cast<std::size_t>(at - unread.begin());
         // A CR at the end of what was read may have its LF still to come.
         const bool endKnown = end != std::string_view::npos && (end + 1 < unread.size() || atEnd_ || unread[end] != '\r');
         if (endKnown && unread[end] == '\r') {

@@ -178,7 +178,11 @@ Range Sheet::GetRange(std::string_view first, std::string_view last) const
     const SheetArea b = ParseSheetArea(last);
     const SheetArea area{std::min(a.Row1, b.Row1), std::min(a.Col1, b.Col1), std::max(a.Row2, b.Row2),
                          std::max(a.Col2, b.Col2)};
-    return Range(*sink_, path_ + ".Range[" + Quoted(first) + ", " + Quoted(last) + "]", {sheet_, area, 0});
+    // Made in one piece: the writer asks for a range like this for every row.
+    std::string path;
+    path.reserve(path_.size() + first.size() + last.size() + 14);
+    path.append(path_).append(".Range[\"").append(first).append("\", \"").append(last).append("\"]");
+    return Range(*sink_, std::move(path), {sheet_, area, 0});
 }
 
 Range Sheet::Cells(int row, int col) const

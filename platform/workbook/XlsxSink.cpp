@@ -46,6 +46,18 @@ bool EscapeAt(std::string_view text, std::size_t pos)
            text[pos + 6] == '_';
 }
 
+// Whether a text goes into a cell as it stands: no literal escape in it, and too short to be cut (a
+// character takes a byte at least).
+bool KeptAsIs(std::string_view utf8)
+{
+    if (utf8.size() > kCellTextMax)
+        return false;
+    for (std::size_t at = utf8.find('_'); at != std::string_view::npos; at = utf8.find('_', at + 1))
+        if (EscapeAt(utf8, at))
+            return false;
+    return true;
+}
+
 // UTF-8 text as a cell keeps it: each literal "_xHHHH_" led by an escaped underscore ("_x005F_") so that it
 // is not read as an escape, and cut so that the stored form holds at most kCellTextMax characters.
 // True when it was cut.
@@ -402,12 +414,11 @@ TFont XlsxSink::FontOf(const CellStyle& style) const
 int XlsxSink::RowHeightPixels(const SheetState& sheet, bool formatted) const
 {
     int pixels = 0;
-    for (std::size_t i = 0; i < sheet.PendingValues.size(); ++i) {
-        const std::optional<AutomationValue>& value = sheet.PendingValues[i];
-        if (!value)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(sheet.PendingCount); ++i) {
+        const PendingCell& value = sheet.PendingCells[i];
+        if (!value.Set)
             continue;
-        const std::string* text = std::get_if<std::string>(&*value);
-        const auto lines = 1 + (text ? std::count(text->begin(), text->end(), '\n') : 0);
+        const long long lines = value.Lines;
         const int lineHeight = formatted && i < sheet.BandLineHeights.size() ? sheet.BandLineHeights[i]
                                                                               : metrics_.TextHeight(kDefaultFont, "");
         pixels = static_cast<int>(
@@ -454,10 +465,23 @@ void XlsxSink::SetValues(std::string_view receiver, const CallTarget& target, st
         if (const double* number = std::get_if<double>(&value); number && !std::isfinite(*number))
             Refuse(receiver, "a cell takes no infinite or undefined number");
     ReachRow(sheet, receiver, area.Row1);
-    if (sheet.PendingValues.size() < static_cast<std::size_t>(area.Col2))
-        sheet.PendingValues.resize(static_cast<std::size_t>(area.Col2));
-    for (std::size_t i = 0; i < width; ++i)
-        sheet.PendingValues[area.Col1 - 1 + i] = values[values.size() == 1 ? 0 : i];
+    if (sheet.PendingCells.size() < static_cast<std::size_t>(area.Col2))
+        sheet.PendingCells.resize(static_cast<std::size_t>(area.Col2));
+    sheet.PendingCount = std::max(sheet.PendingCount, area.Col2);
+    for (std::size_t i = 0; i < width; ++i) {
+        const AutomationValue& value = values[values.size() == 1 ? 0 : i];
+        PendingCell& cell = sheet.PendingCells[area.Col1 - 1 + i];
+        cell.Set = true;
+        cell.IsNumber = std::holds_alternative<double>(value);
+        if (cell.IsNumber) {
+            cell.Number = std::get<double>(value);
+            cell.Lines = 1;
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            Cp949ToUtf8(text, cell.Text);
+            cell.Lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        }
+    }
 }
 
 void XlsxSink::Select(std::string_view receiver, const CallTarget& target)
@@ -485,6 +509,7 @@ void XlsxSink::PrepareBand(SheetState& sheet, int row)
     }
     sheet.BandFormats.resize(sheet.BandStyles.size());
     sheet.BandLineHeights.resize(sheet.BandStyles.size());
+    sheet.BandWrapFormats.assign(sheet.BandStyles.size(), nullptr);
     for (std::size_t i = 0; i < sheet.BandStyles.size(); ++i) {
         sheet.BandFormats[i] = FormatOf(sheet.BandStyles[i]);
         sheet.BandLineHeights[i] = metrics_.TextHeight(FontOf(sheet.BandStyles[i]), "");
@@ -521,28 +546,42 @@ lxw_format* XlsxSink::FormatOf(const CellStyle& style)
     return format;
 }
 
-void XlsxSink::WriteValue(SheetState& sheet, int row, int col, const AutomationValue& value, const CellStyle* style,
-                          lxw_format* format)
+lxw_format* XlsxSink::WrapFormatOf(SheetState& sheet, int col, bool formatted)
+{
+    if (!formatted || col > static_cast<int>(sheet.BandStyles.size())) {
+        CellStyle wrapped;
+        wrapped.Wrap = true;
+        return FormatOf(wrapped);
+    }
+    lxw_format*& made = sheet.BandWrapFormats[col - 1];
+    if (!made) {
+        CellStyle wrapped = sheet.BandStyles[col - 1];
+        wrapped.Wrap = true;
+        made = FormatOf(wrapped);
+    }
+    return made;
+}
+
+void XlsxSink::WriteValue(SheetState& sheet, int row, int col, const PendingCell& value, lxw_format* format)
 {
     const auto r = static_cast<lxw_row_t>(row - 1);
     const auto c = static_cast<lxw_col_t>(col - 1);
-    if (const double* number = std::get_if<double>(&value)) {
-        Check(worksheet_write_number(sheet.Worksheet, r, c, *number, format), "writing a number");
+    if (value.IsNumber) {
+        Check(worksheet_write_number(sheet.Worksheet, r, c, value.Number, format), "writing a number");
         return;
     }
-    const std::string utf8 = Cp949ToUtf8(std::get<std::string>(value));
-    std::string text;
-    if (CellText(utf8, text)) {
-        if (cutTexts_++ == 0)
+    const std::string* text = &value.Text;
+    bool lineFeed = value.Lines > 1;
+    if (!KeptAsIs(value.Text)) {
+        if (CellText(value.Text, cellText_) && cutTexts_++ == 0)
             firstCutCell_ = Cell(sheet.Name, row, col);
+        text = &cellText_;
+        lineFeed = text->find('\n') != std::string::npos; // the cut may have left them out
     }
-    if (text.find('\n') != std::string::npos) {
-        // A line feed in a value makes the cell wrap, as the spreadsheet does when a value is put.
-        CellStyle wrapped = style ? *style : CellStyle{};
-        wrapped.Wrap = true;
-        format = FormatOf(wrapped);
-    }
-    Check(worksheet_write_string(sheet.Worksheet, r, c, text.c_str(), format), "writing a text");
+    // A line feed in a value makes the cell wrap, as the spreadsheet does when a value is put.
+    if (lineFeed)
+        format = WrapFormatOf(sheet, col, row <= sheet.PutsLastRow);
+    Check(worksheet_write_string(sheet.Worksheet, r, c, text->c_str(), format), "writing a text");
 }
 
 void XlsxSink::WriteRow(SheetState& sheet, int row)
@@ -551,9 +590,6 @@ void XlsxSink::WriteRow(SheetState& sheet, int row)
     const bool formatted = row <= sheet.PutsLastRow;
     if (formatted)
         PrepareBand(sheet, row);
-    auto styleOf = [&](int col) -> const CellStyle* {
-        return formatted && col <= static_cast<int>(sheet.BandStyles.size()) ? &sheet.BandStyles[col - 1] : nullptr;
-    };
     auto formatOf = [&](int col) -> lxw_format* {
         return formatted && col <= static_cast<int>(sheet.BandFormats.size()) ? sheet.BandFormats[col - 1] : nullptr;
     };
@@ -563,17 +599,18 @@ void XlsxSink::WriteRow(SheetState& sheet, int row)
         Check(worksheet_merge_range(sheet.Worksheet, r, static_cast<lxw_col_t>(merged.Col1 - 1), r,
                                     static_cast<lxw_col_t>(merged.Col2 - 1), "", formatOf(merged.Col1)),
               "merging cells");
-    const int lastCol =
-        std::max(static_cast<int>(sheet.PendingValues.size()), formatted ? static_cast<int>(sheet.BandFormats.size()) : 0);
+    const int lastCol = std::max(sheet.PendingCount, formatted ? static_cast<int>(sheet.BandFormats.size()) : 0);
     for (int col = 1; col <= lastCol; ++col) {
-        const bool hasValue = col <= static_cast<int>(sheet.PendingValues.size()) && sheet.PendingValues[col - 1];
+        const bool hasValue = col <= sheet.PendingCount && sheet.PendingCells[col - 1].Set;
         lxw_format* format = formatOf(col);
         if (hasValue)
-            WriteValue(sheet, row, col, *sheet.PendingValues[col - 1], styleOf(col), format);
+            WriteValue(sheet, row, col, sheet.PendingCells[col - 1], format);
         else if (format)
             Check(worksheet_write_blank(sheet.Worksheet, r, static_cast<lxw_col_t>(col - 1), format), "writing a cell");
     }
-    sheet.PendingValues.clear();
+    for (int col = 0; col < sheet.PendingCount; ++col)
+        sheet.PendingCells[col].Set = false;
+    sheet.PendingCount = 0;
     sheet.PendingMerges.clear();
 }
 

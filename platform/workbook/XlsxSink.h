@@ -100,6 +100,14 @@ private:
         int BorderItem;
         AutomationValue Value;
     };
+    // A value of the row being written. Its text's room is kept from row to row.
+    struct PendingCell {
+        bool Set = false;
+        bool IsNumber = false;
+        double Number = 0;
+        std::string Text; // UTF-8
+        int Lines = 1; // its line feeds and one
+    };
     struct SheetState {
         std::string Name; // UTF-8
         lxw_worksheet* Worksheet = nullptr;
@@ -107,7 +115,9 @@ private:
         int PutsLastCol = 0;
         int PutsLastRow = 0;
         int NextRow = 1; // rows above it are written
-        std::vector<std::optional<AutomationValue>> PendingValues;
+        // The values put on the row being written, by column; the first PendingCount columns were reached.
+        std::vector<PendingCell> PendingCells;
+        int PendingCount = 0;
         std::vector<SheetArea> PendingMerges;
         std::optional<SheetArea> Selection;
         bool CenterHorizontally = false;
@@ -118,6 +128,7 @@ private:
         std::vector<CellStyle> BandStyles;
         std::vector<lxw_format*> BandFormats;
         std::vector<int> BandLineHeights; // pixels, per column
+        std::vector<lxw_format*> BandWrapFormats; // per column, made when a text first wraps there
         // Per column, the font last put on any of its cells.
         std::vector<TFont> ColumnFonts;
     };
@@ -131,8 +142,8 @@ private:
     void WriteRow(SheetState& sheet, int row);
     void PrepareBand(SheetState& sheet, int row);
     lxw_format* FormatOf(const CellStyle& style);
-    void WriteValue(SheetState& sheet, int row, int col, const AutomationValue& value, const CellStyle* style,
-                    lxw_format* format);
+    void WriteValue(SheetState& sheet, int row, int col, const PendingCell& value, lxw_format* format);
+    lxw_format* WrapFormatOf(SheetState& sheet, int col, bool formatted);
     void Check(int result, std::string_view what) const;
     void NoteColumnFont(SheetState& sheet, const SheetArea& area, RangeProperty property, const AutomationValue& value);
     double FileColumnWidth(const SheetState& sheet, int col, double characters) const;
@@ -149,4 +160,5 @@ private:
     std::map<CellStyle, lxw_format*> formats_;
     int cutTexts_ = 0;
     std::string firstCutCell_;
+    std::string cellText_; // a text escaped or cut as the cell keeps it
 };

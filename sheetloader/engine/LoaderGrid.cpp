@@ -52,15 +52,15 @@ std::string_view AlignLetter(int code)
     }
 }
 
-// A cell as the workbook shows it: the memo marker gone, grave accents made line feeds.
-std::string CellText(std::string_view field)
+// A cell as the workbook shows it: the memo marker gone, grave accents made line feeds. Text's room is
+// reused.
+void CellText(std::string_view field, std::string& text)
 {
     static_assert(!Reading.CellLinesAsMarks, "a workbook cell shows its lines, not their marks");
-    std::string text(field);
+    text.assign(field);
     for (std::size_t at = 0; (at = text.find(kMemoMarker, at)) != std::string::npos;)
         text.erase(at, kMemoMarker.size());
     std::replace(text.begin(), text.end(), GridFile::CellLineSeparator, '\n');
-    return text;
 }
 
 class Reader {
@@ -206,7 +206,7 @@ private:
             throw LoaderGridError("a data row past the section's " + std::to_string(grid_.RowCount()) + " rows");
         cells_.resize(static_cast<std::size_t>(n - 1));
         for (int i = 0; i + 1 < n; ++i)
-            cells_[static_cast<std::size_t>(i)] = CellText(f_[i]);
+            CellText(f_[i], cells_[static_cast<std::size_t>(i)]);
         grid_.WriteRow(row, cells_);
         grid_.SetRowHeights(row, f_.Int(n - 1));
         if (progress_)

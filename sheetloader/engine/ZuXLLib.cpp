@@ -246,8 +246,10 @@ void GridToSheet(std::span<const std::string> titles, const TStringGrid& grid, s
         for (int c = 0; c < C; ++c) {
             const std::string_view text = grid.Cells(c, r);
             double number = 0;
-            if (r >= numberRow && CellNumber(text, formats[c], number))
+            if (r >= numberRow && !formats[c].empty() && CellNumber(text, formats[c], number))
                 values[c] = number;
+            else if (std::string* held = std::get_if<std::string>(&values[c]))
+                held->assign(text); // the room of the row before
             else
                 values[c] = std::string(text);
         }
