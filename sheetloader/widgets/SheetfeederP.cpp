@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 
@@ -24,6 +25,8 @@ namespace {
 constexpr int kWidth = 465;
 constexpr int kHeight = 89;
 constexpr TColor kPanelColour = 13031391;
+// More steps than the bar has pixels; a bar set for each of a million rows costs more than the rows.
+constexpr int kProgressSteps = 1000;
 
 QLabel* CaptionLabel(QWidget* parent, const char* text, TColor colour, int left, int top)
 {
@@ -79,12 +82,19 @@ void TZuExcelLoader::SectionBegun(int rows)
     ProgressBar1->setRange(0, rows);
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
+    rowsTaken_ = 0;
+    rowsPerStep_ = std::max(1, rows / kProgressSteps);
 }
 
 void TZuExcelLoader::RowTaken()
 {
-    if (ProgressBar1->value() < ProgressBar1->maximum())
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
+    if (++rowsTaken_ % rowsPerStep_ == 0)
+        ShowRowsTaken();
+}
+
+void TZuExcelLoader::ShowRowsTaken()
+{
+    ProgressBar1->setValue(std::min(rowsTaken_, ProgressBar1->maximum()));
 }
 
 void TZuExcelLoader::FormActivate()
@@ -99,7 +109,9 @@ void TZuExcelLoader::FormActivate()
     CancelButton->setEnabled(false);
     try {
         LoadGridFile(path, loaded_, this);
+        ShowRowsTaken();
     } catch (...) {
+        ShowRowsTaken();
         // The window stays with its progress display until it is closed; with nobody to close it, now.
         ShowCurrentException();
         if (BatchMode())

@@ -37,10 +37,14 @@ private:
     void ExportToExcel();
     void SectionBegun(int rows) override;
     void RowTaken() override;
+    void ShowRowsTaken();
 
     std::string fileName_;
     LoaderGrid loaded_;
     QtTextMetrics metrics_;
     std::filesystem::path writtenFile_;
     int exitStatus_ = 1;
+    // Rows taken in the section being read; the bar shows them every so many.
+    int rowsTaken_ = 0;
+    int rowsPerStep_ = 1;
 };
