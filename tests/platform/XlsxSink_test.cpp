@@ -207,6 +207,51 @@ TEST_F(XlsxSinkTest, ColumnWidthsAndRowHeightsFollowTheFontsOfTheirCells)
                                           std::pair<const int, double>(4, 408.75), std::pair<const int, double>(6, 24.75)));
 }
 
+// The sink keeps the room of a row's cells for the next row: nothing of one row may show in another.
+TEST_F(XlsxSinkTest, EachRowHoldsOnlyItsOwnValues)
+{
+    XlsxSink sink(File(), metrics_);
+    automation::Application application(sink);
+    application.GetWorkBooks().Add();
+    const automation::Sheet sheet = application.GetSheets(1);
+    sheet.GetRange("A1:C6").SetHorizontalAlignment(2);
+    auto put = [&](int row, std::vector<AutomationValue> values) {
+        const std::string first = "A" + std::to_string(row);
+        const std::string last = std::string(1, static_cast<char>('A' + values.size() - 1)) + std::to_string(row);
+        sheet.GetRange(first, last).SetValue(values);
+    };
+    put(1, {std::string("first"), 2.5, std::string("a\nb")});
+    put(2, {std::string("x")});
+    put(3, {1.0, std::string("\xC7\xD1\xB1\xDB"), std::string("_x0041_")});
+    sheet.SetCells(4, 1, std::string("old\nline"));
+    sheet.SetCells(4, 1, std::string("new"));
+    put(5, {std::string(40000, 'a') + "\nb"});
+    sink.Close();
+
+    const WorkbookDump book = ReadWorkbook(File());
+    const std::pair<const char*, const char*> cells[] = {
+        {"A1", "s:\"first\"|General|Calibri|11|b0|u0|left|w0"},
+        {"B1", "n:2.5|General|Calibri|11|b0|u0|left|w0"},
+        {"C1", "s:\"a\\nb\"|General|Calibri|11|b0|u0|left|w1"},
+        {"A2", "s:\"x\"|General|Calibri|11|b0|u0|left|w0"},
+        {"B2", "-:-|General|Calibri|11|b0|u0|left|w0"},
+        {"C2", "-:-|General|Calibri|11|b0|u0|left|w0"},
+        {"A3", "n:1|General|Calibri|11|b0|u0|left|w0"},
+        {"B3", "s:\"\xED\x95\x9C\xEA\xB8\x80\"|General|Calibri|11|b0|u0|left|w0"},
+        {"C3", "s:\"_x005F_x0041_\"|General|Calibri|11|b0|u0|left|w0"}, // escaped, read back as written
+        {"A4", "s:\"new\"|General|Calibri|11|b0|u0|left|w0"},
+    };
+    for (const auto& [address, cell] : cells)
+        EXPECT_THAT(book.Cell(address), testing::StartsWith(cell)) << address;
+    // Cut to what a cell holds; its line feed was past the cut, so it does not wrap.
+    EXPECT_TRUE(book.Value("A5") == "s:\"" + std::string(32767, 'a') + "\"");
+    EXPECT_THAT(book.Cell("A5"), testing::EndsWith("|left|w0|-|-|-|-"));
+    EXPECT_THAT(book.Heights, ElementsAre(std::pair<const int, double>(1, 24.75), std::pair<const int, double>(5, 24.75)))
+        << "a value put over another leaves the row as high as the last one needs";
+    EXPECT_EQ(sink.CutTexts(), 1);
+    EXPECT_EQ(sink.FirstCutCell(), "Sheet1, row 5, column 1");
+}
+
 TEST(RecordingSink, WritesEachCallAsItWasMade)
 {
     RecordingSink sink;
