@@ -2,6 +2,7 @@
 // and grouped headers, joined repeated values, memo, multi-line and picture cells.
 #include "ReportRenderer.h"
 
+#include "PictureFit.h"
 #include "ReportRendererParts.h"
 #include "ZuLib.h"
 
@@ -57,18 +58,6 @@ int NameColumn(std::string_view attr)
     return column;
 }
 
-// a * b / c rounded half away from zero, as the platform's MulDiv.
-int MulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = (c < 0 ? -c : c) / 2;
-    const long long rounded = ((product < 0) != (c < 0)) ? (product - (product < 0 ? half : -half)) / c
-                                                            : (product + (product < 0 ? -half : half)) / c;
-    return static_cast<int>(std::clamp<long long>(rounded, INT32_MIN, INT32_MAX));
-}
-
 std::string_view TrimRight(std::string_view s)
 {
     while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
@@ -102,21 +91,11 @@ void ReportRenderer::DrawHorzLine(Canvas& canvas, int X, int Y, int length)
 
 void ReportRenderer::DrawGraphicFit(Canvas& canvas, int X, int Y, int W, int H, const Picture& picture)
 {
-    const int pw = picture.Width();
-    const int ph = picture.Height();
     if (picture.IsEmpty() || W <= 0 || H <= 0)
         return;
-    int fw = 0;
-    int fh = 0;
-    if (static_cast<long long>(W) * ph >= static_cast<long long>(pw) * H) {
-        fh = H;
-        fw = MulDiv(pw, H, ph);
-    } else {
-        fw = W;
-        fh = MulDiv(ph, W, pw);
-    }
+    const TPoint fitted = FittedSize(W, H, picture.Width(), picture.Height());
     canvas.FillRect(TRect{X, Y, X + W, Y + H});
-    canvas.StretchDraw(TRect{X, Y, X + fw, Y + fh}, picture);
+    canvas.StretchDraw(TRect{X, Y, X + fitted.X, Y + fitted.Y}, picture);
 }
 
 void ReportRenderer::DrawCellText(Canvas& canvas, int X, int Y, int W, int H, int code, std::string_view text)
