@@ -3,6 +3,7 @@
 // spreadsheet loader (Excel). A site may replace it with a bridge of its own.
 #include "PagewrightFunc.h"
 
+#include "FileError.h"
 #include "FileWriting.h"
 #include "GridFileWriter.h"
 #include "Pagewright.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -52,7 +52,7 @@ std::string WrittenGridFile(const LedgerlensForm* form, const char* const* title
 // Messages are code page 949, as the browse window shows them; file names are the file system's.
 [[noreturn]] void Fail(const std::string& what, const fs::path& file, int error)
 {
-    throw std::runtime_error(what + " " + FileNameText(file) + ": " + std::strerror(error));
+    throw std::runtime_error(what + " " + FileNameText(file) + ": " + ErrorText(error));
 }
 
 // The system's temporary folder; one that is not there is an error that names it.

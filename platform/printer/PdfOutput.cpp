@@ -1,6 +1,7 @@
 #include "PdfOutput.h"
 
 #include "Codec.h"
+#include "FileError.h"
 #include "WindowsPath.h"
 #include "Printer.h"
 
@@ -23,11 +24,6 @@ namespace {
 constexpr int kMaxNumbersTried = 1000000;
 // Bytes of a stem, leaving room for the number and ".pdf" within every file system's 255.
 constexpr std::size_t kMaxStemBytes = 200;
-
-std::string Reason(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
-}
 
 bool EndsWithSlash(const fs::path& path)
 {
@@ -52,7 +48,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to)
 [[noreturn]] void FailMove(const fs::path& finished, const fs::path& to, int error)
 {
     ::unlink(finished.c_str());
-    throw EPrinter("Cannot write the printed file " + FileNameText(to) + ": " + Reason(error));
+    throw EPrinter("Cannot write the printed file " + FileNameText(to) + ": " + ErrorText(error));
 }
 
 // "name.pdf" becomes "name-2.pdf"; a name without ".pdf" gets the number at its end.
@@ -155,7 +151,7 @@ PrintJobFile::PrintJobFile(const fs::path& folder)
 {
     std::string privateFolder = (folder / ".ledgerlens-print-XXXXXX").string();
     if (::mkdtemp(privateFolder.data()) == nullptr)
-        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + Reason(errno));
+        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + ErrorText(errno));
     folder_ = privateFolder;
     file_ = folder_ / "job.pdf";
     // Made as any new file of the user, which tells the mode it gets once published; private until then.
@@ -167,7 +163,7 @@ PrintJobFile::PrintJobFile(const fs::path& folder)
             ::close(fd);
         ::unlink(file_.c_str());
         ::rmdir(folder_.c_str());
-        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + Reason(error));
+        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + ErrorText(error));
     }
     ::close(fd);
     usersMode_ = made.st_mode & 0777;

@@ -16,26 +16,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 [[noreturn]] void ThrowWriteError(const std::filesystem::path& file, int error)
 {
-    std::string reason;
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        reason = "access denied";
-        break;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        reason = "no room left";
-        break;
-    case ELOOP:
-    case EISDIR:
-        reason = "not a regular file";
-        break;
-    default:
-        reason = "I/O error " + std::to_string(error);
-    }
-    throw FileError("Cannot add to \"" + FileNameText(file) + "\": " + reason);
+    throw FileError("Cannot add to \"" + FileNameText(file) + "\": " + ErrorText(error));
 }
 
 // True when the file is empty or its last line is ended: by CR LF or by a lone CR.

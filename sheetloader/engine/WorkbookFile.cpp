@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -34,7 +33,7 @@ std::function<void(const fs::path&)>& PlacingHook()
 
 [[noreturn]] void ThrowFileError(const std::string& what, int error)
 {
-    throw FileError(what + ": " + std::strerror(error));
+    throw FileError(what + ": " + ErrorText(error));
 }
 
 // A path that reaches Name inside the folder open as Fd, whatever happens to the folder's own name.
@@ -170,7 +169,7 @@ fs::path WorkbookFolder()
     const fs::path temp = fs::temp_directory_path(error);
     std::string pattern = ((error ? fs::path("/tmp") : temp) / "Sheetfeeder-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        throw FileError("cannot make a folder for the workbook (" + FileNameText(pattern) + "): " + std::strerror(errno));
+        ThrowFileError("cannot make a folder for the workbook (" + FileNameText(pattern) + ")", errno);
     return pattern;
 }
 
