@@ -2,6 +2,7 @@
 // and grouped headers, joined repeated values, memo, multi-line and picture cells.
 #include "ReportRenderer.h"
 
+#include "Blanks.h"
 #include "PictureFit.h"
 #include "ReportRendererParts.h"
 #include "ZuLib.h"
@@ -56,13 +57,6 @@ int NameColumn(std::string_view attr)
     if (error != std::errc() || end == digits.data())
         return error == std::errc::result_out_of_range ? ReportColumnSlots + 1 : 0;
     return column;
-}
-
-std::string_view TrimRight(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 } // namespace
@@ -122,7 +116,7 @@ void ReportRenderer::DrawCellText(Canvas& canvas, int X, int Y, int W, int H, in
         const int th = canvas.TextHeight("Y");
         int y = memo ? Y + ux : Y + ux + (H - th * static_cast<int>(lines.size())) / 2;
         for (std::size_t k = memo ? 1 : 0; k < lines.size(); ++k) {
-            canvas.TextOut(X + 2 * ux, y, TrimRight(lines[k]));
+            canvas.TextOut(X + 2 * ux, y, TrimRightBlanks(lines[k]));
             y += th;
         }
     } else {

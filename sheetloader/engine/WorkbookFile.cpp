@@ -1,6 +1,7 @@
 #include "WorkbookFile.h"
 
 #include "Codec.h"
+#include "Blanks.h"
 #include "FileError.h"
 #include "Process.h"
 #include "WindowsPath.h"
@@ -146,14 +147,6 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
-std::string Trimmed(std::string text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
 fs::path WorkbookFolder()
@@ -189,12 +182,12 @@ std::string WorkbookFileStem(std::string_view title)
             stem.append(character);
         i = end;
     }
-    stem = Trimmed(std::move(stem));
+    stem = std::string(TrimSpaces(stem));
     if (stem.size() > kStemMax) {
         std::size_t cut = kStemMax;
         while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
             --cut;
-        stem = Trimmed(stem.substr(0, cut));
+        stem = std::string(TrimSpaces(std::string_view(stem).substr(0, cut)));
     }
     if (!stem.empty() && stem[0] == '.')
         stem[0] = '_';
