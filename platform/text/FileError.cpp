@@ -20,7 +20,7 @@ std::string ErrorText(int error)
     case EISDIR:
         return "not a regular file";
     case EEXIST:
-        return "the name is taken";
+        return "it exists already";
     case ENOEXEC:
         return "not a program";
     case EAGAIN:

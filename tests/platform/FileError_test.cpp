@@ -16,7 +16,7 @@ TEST(ErrorText, NamesTheReasonInTheSystemsOwnWords)
         {EACCES, "access denied"},    {EROFS, "access denied"},
         {ENOSPC, "no room left"},     {EDQUOT, "no room left"},
         {ELOOP, "not a regular file"}, {EISDIR, "not a regular file"},
-        {EEXIST, "the name is taken"}, {ENOEXEC, "not a program"},
+        {EEXIST, "it exists already"}, {ENOEXEC, "not a program"},
         {EAGAIN, "out of system resources"},
         {EIO, "I/O error 5"},         {-3, "I/O error -3"},
     };
