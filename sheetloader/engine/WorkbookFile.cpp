@@ -1,15 +1,13 @@
 #include "WorkbookFile.h"
 
-#include "Codec.h"
-#include "Blanks.h"
 #include "FileError.h"
+#include "NewFileNames.h"
 #include "Process.h"
 #include "WindowsPath.h"
 #include "XLib.h"
 #include "XlsxSink.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,9 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kStemMax = 200;
 constexpr int kMaxNumber = 9999;
-constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 constexpr char kDraftName[] = "workbook.xlsx";
 
 std::function<void(const fs::path&)>& PlacingHook()
@@ -104,7 +100,7 @@ public:
     // Puts the written workbook in the folder under the first free name of the title's.
     fs::path Place(std::string_view title)
     {
-        const std::string stem = WorkbookFileStem(title);
+        const std::string stem = FileStemFromTitle(title, "Sheetfeeder");
         for (int number = 1; number <= kMaxNumber; ++number) {
             std::string name = stem;
             if (number > 1)
@@ -122,17 +118,9 @@ public:
     }
 
 private:
-    // A rename that replaces nothing; where the file system has none, a new link and the old one removed.
     int PutInPlace(const std::string& name) const
     {
-        if (::renameat2(draftFd_.Get(), kDraftName, folderFd_.Get(), name.c_str(), RENAME_NOREPLACE) == 0)
-            return 0;
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-            return errno;
-        if (::linkat(draftFd_.Get(), kDraftName, folderFd_.Get(), name.c_str(), 0) != 0)
-            return errno;
-        ::unlinkat(draftFd_.Get(), kDraftName, 0);
-        return 0;
+        return MoveWithoutReplacing(draftFd_.Get(), kDraftName, folderFd_.Get(), name);
     }
 
     fs::path folder_;
@@ -164,34 +152,6 @@ fs::path WorkbookFolder()
     if (::mkdtemp(pattern.data()) == nullptr)
         ThrowFileError("cannot make a folder for the workbook (" + FileNameText(pattern) + ")", errno);
     return pattern;
-}
-
-std::string WorkbookFileStem(std::string_view title)
-{
-    const std::string utf8 = Cp949ToUtf8(title);
-    std::string stem;
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t end = i + 1;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            ++end;
-        const std::string_view character(utf8.data() + i, end - i);
-        const auto first = static_cast<unsigned char>(character[0]);
-        if (character == kReplacement || first < 0x20 || first == 0x7F || first == '/')
-            stem += '_';
-        else
-            stem.append(character);
-        i = end;
-    }
-    stem = std::string(TrimSpaces(stem));
-    if (stem.size() > kStemMax) {
-        std::size_t cut = kStemMax;
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
-            --cut;
-        stem = std::string(TrimSpaces(std::string_view(stem).substr(0, cut)));
-    }
-    if (!stem.empty() && stem[0] == '.')
-        stem[0] = '_';
-    return stem.empty() ? "Sheetfeeder" : stem;
 }
 
 WrittenWorkbook WriteWorkbook(const LoaderGrid& loaded, const TextMetrics& metrics)
