@@ -11,8 +11,6 @@
 #include "WatchedProgram.h"
 #include "WindowsPath.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -74,10 +72,8 @@ class PrivateFolder {
 public:
     PrivateFolder()
     {
-        std::string pattern = (TemporaryFolder() / "Ledgerlens-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            Fail("Cannot make a folder for the grid file", pattern, errno);
-        path_ = pattern;
+        if (const int error = MakePrivateFolder(TemporaryFolder(), "Ledgerlens-", path_); error != 0)
+            Fail("Cannot make a folder for the grid file", path_, error);
     }
     ~PrivateFolder()
     {

@@ -1,6 +1,7 @@
 #include "PdfOutput.h"
 
 #include "FileError.h"
+#include "FileWriting.h"
 #include "NewFileNames.h"
 #include "WindowsPath.h"
 #include "Printer.h"
@@ -132,10 +133,8 @@ fs::path PdfOutput::Publish(const fs::path& finished, std::string_view title)
 
 PrintJobFile::PrintJobFile(const fs::path& folder)
 {
-    std::string privateFolder = (folder / ".ledgerlens-print-XXXXXX").string();
-    if (::mkdtemp(privateFolder.data()) == nullptr)
-        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + ErrorText(errno));
-    folder_ = privateFolder;
+    if (const int error = MakePrivateFolder(folder, ".ledgerlens-print-", folder_); error != 0)
+        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + ErrorText(error));
     file_ = folder_ / "job.pdf";
     // Made as any new file of the user, which tells the mode it gets once published; private until then.
     const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -1,6 +1,7 @@
 #include "FileWriting.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,4 +85,18 @@ int LockedAppendFile::Append(std::string_view bytes)
         }
     }
     return error;
+}
+
+int MakePrivateFolder(const std::filesystem::path& parent, std::string_view prefix, std::filesystem::path& made)
+{
+    const std::string pattern = (parent / (std::string(prefix) + "XXXXXX")).string();
+    std::string name = pattern;
+    if (::mkdtemp(name.data()) == nullptr) {
+        const int error = errno;
+        // The characters tried say nothing to the user.
+        made = pattern;
+        return error;
+    }
+    made = name;
+    return 0;
 }

@@ -40,3 +40,8 @@ private:
     int fd_ = -1;
     off_t lockedSize_ = 0;
 };
+
+// Makes a new folder in Parent that only the user may enter (0700), named Prefix and six random
+// characters: 0, or the errno of what failed. Made is the new folder, or after a failure the name
+// tried, with six X in place of the characters.
+int MakePrivateFolder(const std::filesystem::path& parent, std::string_view prefix, std::filesystem::path& made);

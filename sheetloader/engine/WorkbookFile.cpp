@@ -1,6 +1,7 @@
 #include "WorkbookFile.h"
 
 #include "FileError.h"
+#include "FileWriting.h"
 #include "NewFileNames.h"
 #include "Process.h"
 #include "WindowsPath.h"
@@ -8,7 +9,6 @@
 #include "XlsxSink.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,10 +67,10 @@ public:
         folderFd_.Take(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folderFd_.Get() < 0)
             ThrowFileError("cannot open the folder for the workbook " + folder.string(), errno);
-        std::string pattern = ThroughDescriptor(folderFd_.Get(), ".Sheetfeeder-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ThrowFileError("cannot make a private folder in " + folder.string(), errno);
-        draftName_ = fs::path(pattern).filename().string();
+        fs::path draft;
+        if (const int error = MakePrivateFolder(ThroughDescriptor(folderFd_.Get(), ""), ".Sheetfeeder-", draft); error != 0)
+            ThrowFileError("cannot make a private folder in " + folder.string(), error);
+        draftName_ = draft.filename().string();
         draftFd_.Take(::openat(folderFd_.Get(), draftName_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat status {};
         if (draftFd_.Get() < 0 || ::fstat(draftFd_.Get(), &status) != 0 || status.st_uid != ::geteuid() ||
@@ -148,10 +148,10 @@ fs::path WorkbookFolder()
     }
     std::error_code error;
     const fs::path temp = fs::temp_directory_path(error);
-    std::string pattern = ((error ? fs::path("/tmp") : temp) / "Sheetfeeder-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        ThrowFileError("cannot make a folder for the workbook (" + FileNameText(pattern) + ")", errno);
-    return pattern;
+    fs::path made;
+    if (const int failed = MakePrivateFolder(error ? fs::path("/tmp") : temp, "Sheetfeeder-", made); failed != 0)
+        ThrowFileError("cannot make a folder for the workbook (" + FileNameText(made) + ")", failed);
+    return made;
 }
 
 WrittenWorkbook WriteWorkbook(const LoaderGrid& loaded, const TextMetrics& metrics)

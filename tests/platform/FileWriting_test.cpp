@@ -63,4 +63,26 @@ TEST(LockedAppendFile, AppendsToARegularFileOnly)
     EXPECT_EQ(ReadFileBytes(folder / "new.grd"), "A\r\nB");
 }
 
+// Each folder is new and private, named after the prefix; a parent that is not there is told.
+TEST(MakePrivateFolder, MakesANewFolderOnlyTheUserMayEnter)
+{
+    const TempFolder folder("private_folder");
+    fs::path first;
+    fs::path second;
+    ASSERT_EQ(MakePrivateFolder(folder / "", "Job-", first), 0);
+    ASSERT_EQ(MakePrivateFolder(folder / "", "Job-", second), 0);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(fs::equivalent(first.parent_path(), folder / ""));
+    EXPECT_TRUE(first.filename().string().starts_with("Job-"));
+    EXPECT_EQ(first.filename().string().size(), 10u);
+    struct stat info {};
+    ASSERT_EQ(::lstat(first.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    fs::path failed;
+    EXPECT_EQ(MakePrivateFolder(folder / "missing", "Job-", failed), ENOENT);
+    EXPECT_EQ(failed, folder / "missing" / "Job-XXXXXX");
+}
+
 } // namespace
