@@ -2,6 +2,11 @@
 
 #include <cerrno>
 
+void ThrowFileError(const std::string& what, int error)
+{
+    throw FileError(what + ": " + ErrorText(error));
+}
+
 std::string ErrorText(int error)
 {
     switch (error) {

@@ -13,3 +13,6 @@ public:
 // locale and may come in any language or code page. An error without words of its own is
 // "I/O error N".
 std::string ErrorText(int error);
+
+// Throws FileError: What, then ": " and the reason.
+[[noreturn]] void ThrowFileError(const std::string& what, int error);
