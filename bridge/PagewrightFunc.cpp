@@ -61,7 +61,7 @@ fs::path TemporaryFolder()
     if (error) {
         const char* named = std::getenv("TMPDIR");
         throw std::runtime_error("Cannot write the grid file into the temporary folder " +
-                                 FileNameText(named ? named : "/tmp") + ": " + error.message());
+                                 FileNameText(named ? named : "/tmp") + ": " + ErrorText(error.value()));
     }
     return folder;
 }
