@@ -63,7 +63,7 @@ SalesGrid::SalesGrid(int rows)
     grid.SetRowCount(rows);
     grid.SetColCount(kColumns);
     grid.SetFixedCols(0);
-    grid.SetFont({.Name = "\xB1\xBC\xB8\xB2\xC3\xBC", .Size = 9});
+    grid.SetFont({.Name = GulimChe, .Size = 9});
     grid.SetCanvasFont(grid.Font());
     for (int c = 0; c < kColumns; ++c)
         grid.SetColWidths(c, 60 + 10 * c);

@@ -1,5 +1,6 @@
 #include "GridFileWriter.h"
 
+#include "Blanks.h"
 #include "Colour.h"
 #include "GridFileFormat.h"
 
@@ -177,13 +178,6 @@ std::string Written(std::string_view text, const TextRules& rules, std::string_v
 
 std::string Field(std::string_view text) { return Written(text, FieldRules); }
 
-std::string TrimmedBlanks(std::string text)
-{
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // A group header cell for the loader: the group caption over the column's name, as the browse window
 // draws them; an empty caption leaves the name alone. Further parts are not drawn.
 std::string LoaderGroupHeader(std::string_view text)
@@ -191,7 +185,7 @@ std::string LoaderGroupHeader(std::string_view text)
     const std::size_t mark = text.find(GroupMark);
     const std::string_view name = text.substr(mark + 1);
     const TextRules rules = CellRules(GridFileFor::Loader, CellKind::Header);
-    const std::string caption = TrimmedBlanks(Written(text.substr(0, mark), rules));
+    const std::string caption(TrimSpaces(Written(text.substr(0, mark), rules)));
     const std::string column = Written(name.substr(0, name.find(GroupMark)), rules);
     return caption.empty() ? column : caption + std::string(LineSeparator) + column;
 }

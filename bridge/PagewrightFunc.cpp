@@ -3,6 +3,7 @@
 // spreadsheet loader (Excel). A site may replace it with a bridge of its own.
 #include "PagewrightFunc.h"
 
+#include "FileError.h"
 #include "FileWriting.h"
 #include "GridFileWriter.h"
 #include "Pagewright.h"
@@ -10,12 +11,9 @@
 #include "WatchedProgram.h"
 #include "WindowsPath.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -52,7 +50,7 @@ std::string WrittenGridFile(const LedgerlensForm* form, const char* const* title
 // Messages are code page 949, as the browse window shows them; file names are the file system's.
 [[noreturn]] void Fail(const std::string& what, const fs::path& file, int error)
 {
-    throw std::runtime_error(what + " " + FileNameText(file) + ": " + std::strerror(error));
+    throw std::runtime_error(what + " " + FileNameText(file) + ": " + ErrorText(error));
 }
 
 // The system's temporary folder; one that is not there is an error that names it.
@@ -63,7 +61,7 @@ fs::path TemporaryFolder()
     if (error) {
         const char* named = std::getenv("TMPDIR");
         throw std::runtime_error("Cannot write the grid file into the temporary folder " +
-                                 FileNameText(named ? named : "/tmp") + ": " + error.message());
+                                 FileNameText(named ? named : "/tmp") + ": " + ErrorText(error.value()));
     }
     return folder;
 }
@@ -74,10 +72,8 @@ class PrivateFolder {
 public:
     PrivateFolder()
     {
-        std::string pattern = (TemporaryFolder() / "Ledgerlens-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            Fail("Cannot make a folder for the grid file", pattern, errno);
-        path_ = pattern;
+        if (const int error = MakePrivateFolder(TemporaryFolder(), "Ledgerlens-", path_); error != 0)
+            Fail("Cannot make a folder for the grid file", path_, error);
     }
     ~PrivateFolder()
     {

@@ -35,7 +35,7 @@ TForm1::TForm1(QWidget* Parent)
     , Ex3(new QPushButton("Ex.3", this))
     , Ex5(new QPushButton("Func Manual", this))
     , FormFont { .Name = "MS Sans Serif", .Size = 8, .Color = clWindowText }
-    , Ex5Font { .Name = "\xB1\xBC\xB8\xB2\xC3\xBC", .Size = 8, .Color = clWindowText } // 굴림체
+    , Ex5Font { .Name = GulimChe, .Size = 8, .Color = clWindowText }
 {
     setWindowTitle("Form1");
     move(2, 1);

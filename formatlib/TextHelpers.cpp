@@ -6,15 +6,16 @@
 
 namespace {
 
-std::string_view TrimLeadingBlanks(std::string_view s)
+// The platform's Blanks.h is out of this library's reach; spaces only, as masks pad.
+std::string_view TrimLeadingSpaces(std::string_view s)
 {
     const std::size_t start = s.find_first_not_of(' ');
     return start == std::string_view::npos ? std::string_view() : s.substr(start);
 }
 
-std::string_view TrimBlanks(std::string_view s)
+std::string_view TrimSpaces(std::string_view s)
 {
-    s = TrimLeadingBlanks(s);
+    s = TrimLeadingSpaces(s);
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
@@ -45,7 +46,7 @@ std::string PadCopy(std::string_view s, int from, int count)
 
 std::string AlignRight(std::string_view s, int width)
 {
-    s = TrimLeadingBlanks(s);
+    s = TrimLeadingSpaces(s);
     const auto room = static_cast<std::size_t>(std::max(width, 0));
     if (s.size() >= room)
         return std::string(s.substr(0, room));
@@ -54,7 +55,7 @@ std::string AlignRight(std::string_view s, int width)
 
 std::string AlignCenter(std::string_view s, int width)
 {
-    s = TrimBlanks(s);
+    s = TrimSpaces(s);
     const auto room = static_cast<std::size_t>(std::max(width, 0));
     if (s.size() >= room)
         return std::string(s.substr(0, room));

@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "CellMarkers.h"
 #include "CellText.h"
+#include "PictureFit.h"
 #include "ZuLib.h"
 
 #include <algorithm>
@@ -105,12 +106,6 @@ int AlignedX(int code, int left, int right, int width)
     default:
         return left + 1;
     }
-}
-
-// a * b / c with a 64-bit intermediate, rounded half up; a and b not negative, c above 0.
-int MulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
-{
-    return static_cast<int>((2 * a * b + c) / (2 * c));
 }
 
 // A text centred both ways in a box, by the height of "Y" in the font in use; clipped to the cell and
@@ -499,11 +494,6 @@ void DrawGraphicFit(Canvas& canvas, int X, int Y, int Width, int Height, const P
     // Nothing to scale without a box or a picture.
     if (Width <= 0 || Height <= 0 || gw <= 0 || gh <= 0)
         return;
-    int drawnWidth = Width;
-    int drawnHeight = Height;
-    if (static_cast<double>(Width) / Height >= static_cast<double>(gw) / gh)
-        drawnWidth = MulDiv(gw, Height, gh);
-    else
-        drawnHeight = MulDiv(gh, Width, gw);
-    canvas.StretchDraw({X, Y, X + drawnWidth, Y + drawnHeight}, Graphic);
+    const TPoint drawn = FittedSize(Width, Height, gw, gh);
+    canvas.StretchDraw({X, Y, X + drawn.X, Y + drawn.Y}, Graphic);
 }

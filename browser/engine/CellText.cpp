@@ -4,25 +4,9 @@
 
 namespace {
 
-bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 bool IsPlaceholder(char c) { return c == '#' || c == '9' || c == 'Z'; }
 
 } // namespace
-
-std::string_view TrimRightBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlankByte(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlankByte(text.front()))
-        text.remove_prefix(1);
-    return TrimRightBlanks(text);
-}
 
 std::string_view StripMaskAffixes(std::string_view text, std::string_view mask)
 {

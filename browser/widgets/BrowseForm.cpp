@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "ClickHandler.h"
 #include "Codec.h"
+#include "FormControls.h"
 #include "GridWidget.h"
 #include "KeyHook.h"
 #include "QtMapping.h"
@@ -34,9 +35,6 @@ constexpr char MakerWebPage[] = "https://www.ledgerlens.example/";
 constexpr char ProcessingText[] = " Processing......";
 constexpr char SpreadsheetLoader[] = ".\\Sheetfeeder.exe";
 
-// "굴림체": the grid's designed face.
-constexpr char GulimChe[] = "\xB1\xBC\xB8\xB2\xC3\xBC";
-
 constexpr int PanelHeight = 31;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 24;
@@ -44,29 +42,16 @@ constexpr int NoInquiryWidth = 300;
 constexpr int NoInquiryHeight = 110;
 constexpr int TimerInterval = 100; // ms
 
-QFont ScreenFont(const TFont& font) { return ToQFont(font, kScreenPixelsPerInch); }
-
 // Points of the designed character heights in screen pixels: -11 is 8, -12 is 9, -15 is 11, -16 is 12.
 const TFont FormFont{.Name = "MS Sans Serif", .Size = 8};
 const TFont ButtonFont{.Name = "MS Sans Serif", .Size = 11, .Bold = true, .Color = clNavy};
 const TFont Label8Font{.Name = "MS Sans Serif", .Size = 12, .Color = clNavy};
 const TFont GridFont{.Name = GulimChe, .Size = 9};
 
-void SetTextColour(QWidget* control, TColor colour)
+QPushButton* MakePanelButton(QWidget* parent, const char* caption)
 {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(colour));
-    palette.setColor(QPalette::ButtonText, ToQColor(colour));
-    control->setPalette(palette);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* caption)
-{
-    auto* button = new QPushButton(caption, parent);
+    auto* button = MakeButton(parent, caption, ButtonFont);
     button->resize(ButtonWidth, ButtonHeight);
-    button->setFont(ScreenFont(ButtonFont));
-    SetTextColour(button, ButtonFont.Color);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -167,9 +152,9 @@ void TZuBrowseForm::CreateControls()
     LogoImage->setToolTip("About Ledgerlens");
     ClickHandler::Attach(LogoImage, [this] { LogoImageClick(); });
 
-    BitBtn1 = MakeButton(Panel1, "Quit");
-    BitBtn2 = MakeButton(Panel1, "Print");
-    BitBtn3 = MakeButton(Panel1, "Excel");
+    BitBtn1 = MakePanelButton(Panel1, "Quit");
+    BitBtn2 = MakePanelButton(Panel1, "Print");
+    BitBtn3 = MakePanelButton(Panel1, "Excel");
     for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3})
         button->move(button->x(), (PanelHeight - ButtonHeight) / 2);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { RunGuarded([this] { BitBtn1Click(); }); });

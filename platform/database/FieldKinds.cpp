@@ -1,5 +1,7 @@
 #include "FieldKinds.h"
 
+#include "Blanks.h"
+
 #include <QMetaType>
 
 #include <charconv>
@@ -66,21 +68,13 @@ std::string Uppercase(std::string_view text)
     return upper;
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The first number in "NAME(n)" or "NAME(n,m)"; 0 without one.
 int DeclaredLength(std::string_view declaredType)
 {
     const std::size_t open = declaredType.find('(');
     if (open == std::string_view::npos)
         return 0;
-    const std::string_view arguments = TrimBlanks(declaredType.substr(open + 1));
+    const std::string_view arguments = TrimSpaces(declaredType.substr(open + 1));
     int length = 0;
     std::from_chars(arguments.data(), arguments.data() + arguments.size(), length);
     return length;
@@ -89,7 +83,7 @@ int DeclaredLength(std::string_view declaredType)
 TFieldType SqliteTypeFromName(std::string_view declaredType)
 {
     const std::string upper = Uppercase(declaredType);
-    const std::string base(TrimBlanks(std::string_view(upper).substr(0, upper.find('('))));
+    const std::string base(TrimSpaces(std::string_view(upper).substr(0, upper.find('('))));
 
     // Names of the kinds themselves and the usual SQL names that SQLite's own rules would lump together.
     static constexpr std::pair<std::string_view, TFieldType> kNames[] = {
@@ -144,7 +138,7 @@ TFieldType SqliteTypeFromValue(QMetaType valueType)
 
 FieldDescription DescribeSqliteColumn(std::string_view name, std::string_view declaredType, QMetaType valueType)
 {
-    if (TrimBlanks(declaredType).empty())
+    if (TrimSpaces(declaredType).empty())
         return Describe(name, SqliteTypeFromValue(valueType), 0);
     const TFieldType type = SqliteTypeFromName(declaredType);
     return Describe(name, type, type == TFieldType::ftString ? DeclaredLength(declaredType) : 0);

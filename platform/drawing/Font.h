@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+// The designed Korean faces.
+inline constexpr char GulimChe[] = "\xB1\xBC\xB8\xB2\xC3\xBC";   // "굴림체"
+inline constexpr char GungsuhChe[] = "\xB1\xC3\xBC\xAD\xC3\xBC"; // "궁서체"
+
 enum class TFontPitch { Default, Fixed, Variable };
 
 struct TFont {

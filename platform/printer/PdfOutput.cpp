@@ -1,17 +1,17 @@
 #include "PdfOutput.h"
 
-#include "Codec.h"
+#include "FileError.h"
+#include "FileWriting.h"
+#include "NewFileNames.h"
 #include "WindowsPath.h"
 #include "Printer.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -21,13 +21,6 @@ namespace {
 
 // Enough for any folder a person keeps; a folder that holds more is a fault, not a reason to loop on.
 constexpr int kMaxNumbersTried = 1000000;
-// Bytes of a stem, leaving room for the number and ".pdf" within every file system's 255.
-constexpr std::size_t kMaxStemBytes = 200;
-
-std::string Reason(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
-}
 
 bool EndsWithSlash(const fs::path& path)
 {
@@ -35,24 +28,10 @@ bool EndsWithSlash(const fs::path& path)
     return !text.empty() && text.back() == '/';
 }
 
-// Renames without replacing an existing file; errno EEXIST when one is there.
-bool RenameNoReplace(const fs::path& from, const fs::path& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the flag: a hard link fails on an existing name as well.
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
-    ::unlink(from.c_str());
-    return true;
-}
-
 [[noreturn]] void FailMove(const fs::path& finished, const fs::path& to, int error)
 {
     ::unlink(finished.c_str());
-    throw EPrinter("Cannot write the printed file " + FileNameText(to) + ": " + Reason(error));
+    throw EPrinter("Cannot write the printed file " + FileNameText(to) + ": " + ErrorText(error));
 }
 
 // "name.pdf" becomes "name-2.pdf"; a name without ".pdf" gets the number at its end.
@@ -104,7 +83,7 @@ fs::path PdfOutput::Folder() const
 
 std::string PdfOutput::SequenceKey(std::string_view title) const
 {
-    return isFolder_ ? FileStemFromTitle(title) : std::string();
+    return isFolder_ ? FileStemFromTitle(title, "print") : std::string();
 }
 
 fs::path PdfOutput::SequenceName(const std::string& key, int number) const
@@ -141,22 +120,21 @@ fs::path PdfOutput::Publish(const fs::path& finished, std::string_view title)
     const int first = next;
     for (; next < first + kMaxNumbersTried; ++next) {
         const fs::path to = SequenceName(key, next);
-        if (RenameNoReplace(finished, to)) {
+        const int error = MoveWithoutReplacing(AT_FDCWD, finished, AT_FDCWD, to);
+        if (error == 0) {
             ++next;
             return to;
         }
-        if (errno != EEXIST)
-            FailMove(finished, to, errno);
+        if (error != EEXIST)
+            FailMove(finished, to, error);
     }
     FailMove(finished, SequenceName(key, first), EEXIST);
 }
 
 PrintJobFile::PrintJobFile(const fs::path& folder)
 {
-    std::string privateFolder = (folder / ".ledgerlens-print-XXXXXX").string();
-    if (::mkdtemp(privateFolder.data()) == nullptr)
-        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + Reason(errno));
-    folder_ = privateFolder;
+    if (const int error = MakePrivateFolder(folder, ".ledgerlens-print-", folder_); error != 0)
+        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + ErrorText(error));
     file_ = folder_ / "job.pdf";
     // Made as any new file of the user, which tells the mode it gets once published; private until then.
     const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -167,7 +145,7 @@ PrintJobFile::PrintJobFile(const fs::path& folder)
             ::close(fd);
         ::unlink(file_.c_str());
         ::rmdir(folder_.c_str());
-        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + Reason(error));
+        throw EPrinter("Cannot write in the folder " + FileNameText(folder) + ": " + ErrorText(error));
     }
     ::close(fd);
     usersMode_ = made.st_mode & 0777;
@@ -183,30 +161,6 @@ void PrintJobFile::GiveUsersMode() const
 {
     // Inside the private folder nobody else can put another file in its place.
     ::chmod(file_.c_str(), usersMode_);
-}
-
-std::string FileStemFromTitle(std::string_view title)
-{
-    const std::string utf8 = Cp949ToUtf8(title);
-    std::string stem;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (stem.empty() && (byte == '.' || byte == ' '))
-            continue;
-        if (byte < 0x20 || byte == 0x7F || std::strchr("/\\:*?\"<>|", c))
-            stem += '_';
-        else
-            stem += c;
-    }
-    if (stem.size() > kMaxStemBytes) {
-        std::size_t cut = kMaxStemBytes;
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
-            --cut; // never inside a UTF-8 character
-        stem.resize(cut);
-    }
-    while (!stem.empty() && stem.back() == ' ')
-        stem.pop_back();
-    return stem.empty() ? "print" : stem;
 }
 
 PdfOutput& PdfOutputInForce()

@@ -66,11 +66,6 @@ private:
     mode_t usersMode_ = 0600;
 };
 
-// A title (code page 949) as a file name stem: UTF-8, without path separators, characters that other
-// systems refuse, control characters and leading dots; cut to a length every file system takes;
-// "print" when nothing is left.
-std::string FileStemFromTitle(std::string_view title);
-
 // The output in force for this run: from the environment when first asked.
 PdfOutput& PdfOutputInForce();
 // Puts a file or folder in force for the rest of the run. Naming the same target again keeps where its

@@ -19,21 +19,9 @@ constexpr char kEndOfFile = 26;
     throw FileError("Cannot read \"" + FileNameText(file) + "\": " + reason);
 }
 
-// Own texts rather than strerror, whose wording follows the process locale.
 [[noreturn]] void ThrowReadError(const std::filesystem::path& file, int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        ThrowReadError(file, "file not found");
-    case EACCES:
-    case EPERM:
-        ThrowReadError(file, "access denied");
-    case ELOOP: // a loop of links, or a link where none is followed
-        ThrowReadError(file, "not a regular file");
-    default:
-        ThrowReadError(file, "I/O error " + std::to_string(error));
-    }
+    ThrowReadError(file, ErrorText(error));
 }
 
 [[noreturn]] void ThrowTooLarge(const std::filesystem::path& file, std::size_t mostBytes)

@@ -29,7 +29,7 @@ constexpr int kMostFontSize = 409;
 TFont WindowFont()
 {
     TFont font;
-    font.Name = "\xB1\xBC\xB8\xB2\xC3\xBC";
+    font.Name = GulimChe;
     font.Size = 8;
     return font;
 }

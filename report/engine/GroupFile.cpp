@@ -24,11 +24,8 @@ constexpr std::string_view kTitlesPrefix = "<TITLES>";
 
 [[noreturn]] void ThrowCreateError(const fs::path& file, int error)
 {
-    const std::string reason = error == EEXIST   ? "it exists already"
-                               : error == ENOENT ? "folder not found"
-                               : error == EACCES || error == EPERM || error == EROFS ? "access denied"
-                               : error == ENOSPC || error == EDQUOT || error == EFBIG ? "no room left"
-                                                                                      : "I/O error " + std::to_string(error);
+    // A new file is missing no file, only its folder.
+    const std::string reason = error == ENOENT ? "folder not found" : ErrorText(error);
     throw FileError("Cannot create \"" + FileNameText(file) + "\": " + reason);
 }
 

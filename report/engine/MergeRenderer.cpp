@@ -1,6 +1,7 @@
 // Merge pages: layout, the base-sheet tiles, merge fields and merge shapes.
 #include "MergeRenderer.h"
 
+#include "Blanks.h"
 #include "FileError.h"
 #include "GridFileReader.h"
 #include "ReportFormat.h"
@@ -108,20 +109,6 @@ int TotalLevel(std::string_view attr)
     if (StartsWith(attr, "<GT"))
         return 2;
     return -1;
-}
-
-std::string_view TrimLeftBlanks(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    return s;
-}
-
-std::string_view TrimRightBlanks(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 // A page that fails half drawn still ends its recording: the next page starts a new one.

@@ -2,6 +2,8 @@
 // and grouped headers, joined repeated values, memo, multi-line and picture cells.
 #include "ReportRenderer.h"
 
+#include "Blanks.h"
+#include "PictureFit.h"
 #include "ReportRendererParts.h"
 #include "ZuLib.h"
 
@@ -57,25 +59,6 @@ int NameColumn(std::string_view attr)
     return column;
 }
 
-// a * b / c rounded half away from zero, as the platform's MulDiv.
-int MulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = (c < 0 ? -c : c) / 2;
-    const long long rounded = ((product < 0) != (c < 0)) ? (product - (product < 0 ? half : -half)) / c
-                                                            : (product + (product < 0 ? -half : half)) / c;
-    return static_cast<int>(std::clamp<long long>(rounded, INT32_MIN, INT32_MAX));
-}
-
-std::string_view TrimRight(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 } // namespace
 
 void ReportRenderer::FillBox(Canvas& canvas, int X, int Y, int W, int H)
@@ -102,21 +85,11 @@ void ReportRenderer::DrawHorzLine(Canvas& canvas, int X, int Y, int length)
 
 void ReportRenderer::DrawGraphicFit(Canvas& canvas, int X, int Y, int W, int H, const Picture& picture)
 {
-    const int pw = picture.Width();
-    const int ph = picture.Height();
     if (picture.IsEmpty() || W <= 0 || H <= 0)
         return;
-    int fw = 0;
-    int fh = 0;
-    if (static_cast<long long>(W) * ph >= static_cast<long long>(pw) * H) {
-        fh = H;
-        fw = MulDiv(pw, H, ph);
-    } else {
-        fw = W;
-        fh = MulDiv(ph, W, pw);
-    }
+    const TPoint fitted = FittedSize(W, H, picture.Width(), picture.Height());
     canvas.FillRect(TRect{X, Y, X + W, Y + H});
-    canvas.StretchDraw(TRect{X, Y, X + fw, Y + fh}, picture);
+    canvas.StretchDraw(TRect{X, Y, X + fitted.X, Y + fitted.Y}, picture);
 }
 
 void ReportRenderer::DrawCellText(Canvas& canvas, int X, int Y, int W, int H, int code, std::string_view text)
@@ -143,7 +116,7 @@ void ReportRenderer::DrawCellText(Canvas& canvas, int X, int Y, int W, int H, in
         const int th = canvas.TextHeight("Y");
         int y = memo ? Y + ux : Y + ux + (H - th * static_cast<int>(lines.size())) / 2;
         for (std::size_t k = memo ? 1 : 0; k < lines.size(); ++k) {
-            canvas.TextOut(X + 2 * ux, y, TrimRight(lines[k]));
+            canvas.TextOut(X + 2 * ux, y, TrimRightBlanks(lines[k]));
             y += th;
         }
     } else {

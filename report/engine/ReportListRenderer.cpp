@@ -2,6 +2,7 @@
 // markers, and the "<SKIP>" page break.
 #include "ReportRenderer.h"
 
+#include "Blanks.h"
 #include "ReportRendererParts.h"
 #include "ZuLib.h"
 
@@ -45,15 +46,6 @@ void ApplyListMarkers(TFont& font, std::string& text)
     }
 }
 
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 } // namespace
 
 TFont ReportRenderer::ListFontAt(const ReportList& list, int line, const TFont& start) const
@@ -79,7 +71,7 @@ int ReportRenderer::DrawListLine(Canvas& canvas, int x, int y, int width, std::s
         return h;
     const std::string_view start = std::string_view(text).substr(0, 2);
     if (start == ">>") {
-        const std::string right = std::string(TrimBlanks(std::string_view(text).substr(2))) + " ";
+        const std::string right = std::string(TrimSpaces(std::string_view(text).substr(2))) + " ";
         canvas.TextOut(geometry_.PageWidth - x - canvas.TextWidth(right), y, right);
     } else if (start == "||") {
         const std::string_view centred = std::string_view(text).substr(2);

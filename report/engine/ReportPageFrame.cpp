@@ -1,11 +1,8 @@
 // The frame of every page: title block at the top, footer at the bottom.
 #include "ReportRenderer.h"
 
-#include "Codec.h"
+#include "LocalClock.h"
 #include "ReportRendererParts.h"
-
-#include <QDateTime>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -14,56 +11,29 @@ namespace {
 
 constexpr char kMakerText[] = "www.ledgerlens.example";
 
-// Qt's long time format ends with the time zone ("t"), which the footer never showed.
-std::string WithoutTimeZone(const QString& format)
-{
-    QString out;
-    bool quoted = false;
-    for (const QChar ch : format) {
-        if (ch == u'\'')
-            quoted = !quoted;
-        if (!quoted && ch == u't')
-            continue;
-        out += ch;
-    }
-    return out.trimmed().toStdString();
-}
-
-ReportDateTime LocalNow()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
-}
-
 } // namespace
 
 ReportFrame DefaultReportFrame()
 {
     ReportFrame frame;
-    frame.TitleFont.Name = Utf8ToCp949("궁서체");
+    frame.TitleFont.Name = GungsuhChe;
     frame.TitleFont.Size = 14;
     frame.TitleFont.Bold = true;
-    frame.SubTitleFont.Name = Utf8ToCp949("굴림체");
+    frame.SubTitleFont.Name = GulimChe;
     frame.SubTitleFont.Size = 10;
     frame.Now = LocalNow;
-    const QLocale locale = QLocale::system();
-    frame.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
-    frame.LongTimeFormat = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    frame.ShortDateFormat = ShortDateFormat();
+    frame.LongTimeFormat = LongTimeFormat();
     return frame;
 }
 
 std::string FooterDateTimeText(const ReportDateTime& when, const std::string& shortDateFormat,
                                const std::string& longTimeFormat)
 {
-    const QLocale locale = QLocale::system();
-    const QDate date(when.Year, when.Month, when.Day);
-    const QTime time(when.Hour, when.Minute, when.Second);
-    QString text = locale.toString(date, QString::fromStdString(shortDateFormat));
+    std::string text = FormatDate(when, shortDateFormat);
     if (when.Hour != 0 || when.Minute != 0 || when.Second != 0)
-        text += u' ' + locale.toString(time, QString::fromStdString(longTimeFormat));
-    return FromQString(text);
+        text += ' ' + FormatTime(when, longTimeFormat);
+    return text;
 }
 
 void ReportRenderer::StartReportPage(bool EndPrevious)

@@ -16,6 +16,7 @@
 // Printing begins the printer's job and calls RenderPage(i, RenderMode::PrinterCanvas) for each page
 // (with NewPage between them): it then draws on the printer's canvas.
 #include "Canvas.h"
+#include "LocalClock.h"
 #include "Picture.h"
 #include "Printer.h"
 #include "Recording.h"
@@ -40,14 +41,7 @@ struct TPageStart {
     bool operator==(const TPageStart&) const = default;
 };
 
-struct ReportDateTime {
-    int Year = 2000;
-    int Month = 1;
-    int Day = 1;
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
-};
+using ReportDateTime = LocalDateTime;
 
 // What the page frame takes from the report window: the fonts of its hidden title labels, the logo
 // and its size on the window, and the clock and formats of the footer's date and time.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
 namespace {
@@ -51,27 +50,6 @@ double ShrunkZoom(double zoom)
 TPoint ZoomedViewPlace(int areaWidth, int areaHeight, int viewWidth, int viewHeight)
 {
     return {std::max(1, (areaWidth - viewWidth) / 2), std::max(1, (areaHeight - viewHeight) / 2)};
-}
-
-int MulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return 0;
-    const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    // Half away from zero, as the platform rounded.
-    const std::int64_t half = (c > 0 ? c : -c) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const std::int64_t magnitude = ((product < 0 ? -product : product) + half) / (c > 0 ? c : -c);
-    return static_cast<int>(std::clamp<std::int64_t>(negative ? -magnitude : magnitude, INT32_MIN, INT32_MAX));
-}
-
-TPoint FitBitmapSize(int bw, int bh, int iw, int ih)
-{
-    if (bw <= 0 || bh <= 0 || ih <= 0)
-        return {0, 0};
-    if (static_cast<double>(iw) / ih >= static_cast<double>(bw) / bh)
-        return {MulDiv(bw, ih, bh), ih};
-    return {iw, MulDiv(bh, iw, bw)};
 }
 
 double PreviewScale(int width, int height)

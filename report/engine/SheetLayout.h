@@ -22,10 +22,6 @@ double ShrunkZoom(double zoom);
 
 // The zoomed view's top-left corner in the preview area: centred while it fits, else at (1, 1).
 TPoint ZoomedViewPlace(int areaWidth, int areaHeight, int viewWidth, int viewHeight);
-// a × b / c in 64 bits, rounded to the nearest; 0 when c is 0.
-int MulDiv(int a, int b, int c);
-// The size a bitmap of bw × bh is drawn at in an image of iw × ih: as large as fits, shape kept.
-TPoint FitBitmapSize(int bw, int bh, int iw, int ih);
 
 // The page picture at screen scale is at most this many pixels on either side; a larger page is drawn
 // smaller by the factor PreviewScale gives (1 for every paper a printer has).

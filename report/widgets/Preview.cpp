@@ -5,6 +5,7 @@
 
 #include "Codec.h"
 #include "PainterCanvas.h"
+#include "PictureFit.h"
 #include "QtTextMetrics.h"
 #include "RecordingCanvas.h"
 #include "SheetLayout.h"
@@ -89,7 +90,7 @@ void TReportForm::ShowZoomedPage()
     // recording, not the picture shrunk, so that no rule fades or drops out. A failure leaves it blank.
     QImage zoomed(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
     zoomed.fill(Qt::white);
-    const TPoint fit = FitBitmapSize(PreviewImage.width(), PreviewImage.height(), w, h);
+    const TPoint fit = FittedSize(w, h, PreviewImage.width(), PreviewImage.height());
     if (fit.X > 0 && fit.Y > 0 && !zoomed.isNull())
         PaintView(zoomed, TRect{0, 0, fit.X, fit.Y}, PreviewView);
     Image2->setPixmap(QPixmap::fromImage(zoomed));

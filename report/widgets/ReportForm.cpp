@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "ClickHandler.h"
 #include "Codec.h"
+#include "FormControls.h"
 #include "QtMapping.h"
 #include "TextMetrics.h"
 #include "ZuLib.h"
@@ -31,10 +32,6 @@ namespace {
 constexpr char FormCaption[] = "Ledgerlens 2002 (V1.0)";
 constexpr char ContactText[] = "Ledgerlens authors\nledgerlens.example";
 
-// "굴림체" and "궁서체", the designed faces.
-constexpr char GulimChe[] = "\xB1\xBC\xB8\xB2\xC3\xBC";
-constexpr char GungsuhChe[] = "\xB1\xC3\xBC\xAD\xC3\xBC";
-
 constexpr int FormWidth = 1022;
 constexpr int FormHeight = 738;
 constexpr TColor FormColour = 13031391;
@@ -56,19 +53,11 @@ const TFont FormFont{.Name = GulimChe, .Size = 8};
 const TFont ButtonFont{.Name = "MS Sans Serif", .Size = 8, .Bold = true, .Color = clNavy};
 const TFont PagePanelFont{.Name = GulimChe, .Size = 11, .Bold = true, .Color = clBlue};
 
-QFont ScreenFont(const TFont& font) { return ToQFont(font, kScreenPixelsPerInch); }
-
 void SetColour(QWidget* control, QPalette::ColorRole role, TColor colour)
 {
     QPalette palette = control->palette();
     palette.setColor(role, ToQColor(colour));
     control->setPalette(palette);
-}
-
-void SetTextColour(QWidget* control, TColor colour)
-{
-    SetColour(control, QPalette::WindowText, colour);
-    SetColour(control, QPalette::ButtonText, colour);
 }
 
 template <class Control>
@@ -78,14 +67,11 @@ Control* Named(Control* control, const char* name)
     return control;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect place,
-                        QStyle::StandardPixmap glyph = QStyle::SP_CustomBase)
+QPushButton* MakeToolButton(QWidget* parent, const char* name, const char* caption, QRect place,
+                            QStyle::StandardPixmap glyph = QStyle::SP_CustomBase)
 {
-    auto* button = Named(new QPushButton(caption, parent), name);
+    auto* button = Named(MakeButton(parent, caption, ButtonFont), name);
     button->setGeometry(place);
-    button->setFont(ScreenFont(ButtonFont));
-    SetTextColour(button, ButtonFont.Color);
-    button->setAutoDefault(false);
     if (glyph != QStyle::SP_CustomBase)
         button->setIcon(parent->style()->standardIcon(glyph));
     return button;
@@ -178,11 +164,11 @@ TReportForm::~TReportForm() { FormDestroy(); }
 void TReportForm::CreateControls()
 {
     const auto at = [](int left, int width) { return QRect(left, ToolTop, width, ToolHeight); };
-    NextPageButton = MakeButton(this, "NextPageButton", "Next PG", at(8, 76), QStyle::SP_ArrowRight);
-    EnLargeButton = MakeButton(this, "EnLargeButton", "EnLarge", at(164, 76), QStyle::SP_ArrowUp);
-    ShrinkButton = MakeButton(this, "ShrinkButton", "Shrink", at(242, 76), QStyle::SP_ArrowDown);
-    PrintOutButton = MakeButton(this, "PrintOutButton", "Print OUT", at(398, 84), QStyle::SP_DialogSaveButton);
-    PrinterSetupButton = MakeButton(this, "PrinterSetupButton", "SetUp", at(484, 72), QStyle::SP_FileDialogDetailedView);
+    NextPageButton = MakeToolButton(this, "NextPageButton", "Next PG", at(8, 76), QStyle::SP_ArrowRight);
+    EnLargeButton = MakeToolButton(this, "EnLargeButton", "EnLarge", at(164, 76), QStyle::SP_ArrowUp);
+    ShrinkButton = MakeToolButton(this, "ShrinkButton", "Shrink", at(242, 76), QStyle::SP_ArrowDown);
+    PrintOutButton = MakeToolButton(this, "PrintOutButton", "Print OUT", at(398, 84), QStyle::SP_DialogSaveButton);
+    PrinterSetupButton = MakeToolButton(this, "PrinterSetupButton", "SetUp", at(484, 72), QStyle::SP_FileDialogDetailedView);
 
     Image1 = Named(new QLabel(this), "Image1");
     Image1->hide();
@@ -217,13 +203,13 @@ void TReportForm::CreateControls()
     ScrollBox1->setWidget(previewSheet);
     Image2->hide(); // until a page is shown
 
-    GoodSizeButtobn = MakeButton(this, "GoodSizeButtobn", "Normal", at(320, 76), QStyle::SP_BrowserReload);
+    GoodSizeButtobn = MakeToolButton(this, "GoodSizeButtobn", "Normal", at(320, 76), QStyle::SP_BrowserReload);
     LogoImage = Named(new QLabel(this), "LogoImage");
     LogoImage->setScaledContents(true);
     LogoImage->hide();
 
     CreateProgressPanel();
-    PrevPageButton = MakeButton(this, "PrevPageButton", "Prev PG", at(86, 76), QStyle::SP_ArrowLeft);
+    PrevPageButton = MakeToolButton(this, "PrevPageButton", "Prev PG", at(86, 76), QStyle::SP_ArrowLeft);
     CreateGroupingBox();
 
     Panel2 = MakePanel(this, "Panel2", at(724, 140));
@@ -284,7 +270,7 @@ void TReportForm::CreateProgressPanel()
     ProgressBar1 = Named(new QProgressBar(ProgressPanel), "ProgressBar1");
     ProgressBar1->setGeometry(12, 38, 296, 20);
     ProgressBar1->setRange(0, 0);
-    PrintCancelButton = MakeButton(ProgressPanel, "PrintCancelButton", "Cancel", QRect(120, 72, 80, 26));
+    PrintCancelButton = MakeToolButton(ProgressPanel, "PrintCancelButton", "Cancel", QRect(120, 72, 80, 26));
 }
 
 void TReportForm::CreateGroupingBox()
@@ -292,13 +278,13 @@ void TReportForm::CreateGroupingBox()
     GroupingBox = MakePanel(this, "GroupingBox", QRect(856, 40, 146, 300));
     GroupingBox->setToolTip("GroupingBox");
     const auto place = [](int row) { return QRect(8, 8 + row * 32, 130, 26); };
-    GroupAddButton = MakeButton(GroupingBox, "GroupAddButton", "  Add  ", place(0));
-    GroupDelButton = MakeButton(GroupingBox, "GroupDelButton", "Delete", place(1));
-    GroupViewButton = MakeButton(GroupingBox, "GroupViewButton", "GroupView", place(2));
-    GroupHideButton = MakeButton(GroupingBox, "GroupHideButton", "Hide", place(3));
-    OriginalButton = MakeButton(GroupingBox, "OriginalButton", "Original", place(4));
-    Images2Button = MakeButton(GroupingBox, "Images2Button", "2 Sheets", place(5));
-    Images4Button = MakeButton(GroupingBox, "Images4Button", "4 Sheets", place(6));
+    GroupAddButton = MakeToolButton(GroupingBox, "GroupAddButton", "  Add  ", place(0));
+    GroupDelButton = MakeToolButton(GroupingBox, "GroupDelButton", "Delete", place(1));
+    GroupViewButton = MakeToolButton(GroupingBox, "GroupViewButton", "GroupView", place(2));
+    GroupHideButton = MakeToolButton(GroupingBox, "GroupHideButton", "Hide", place(3));
+    OriginalButton = MakeToolButton(GroupingBox, "OriginalButton", "Original", place(4));
+    Images2Button = MakeToolButton(GroupingBox, "Images2Button", "2 Sheets", place(5));
+    Images4Button = MakeToolButton(GroupingBox, "Images4Button", "4 Sheets", place(6));
     GroupingBox->hide();
 }
 

@@ -1,30 +1,22 @@
 #include "WorkbookFile.h"
 
-#include "Codec.h"
 #include "FileError.h"
+#include "FileWriting.h"
+#include "NewFileNames.h"
+#include "PrivateDraft.h"
 #include "Process.h"
 #include "WindowsPath.h"
 #include "XLib.h"
 #include "XlsxSink.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kStemMax = 200;
 constexpr int kMaxNumber = 9999;
-constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
-constexpr char kDraftName[] = "workbook.xlsx";
 
 std::function<void(const fs::path&)>& PlacingHook()
 {
@@ -32,127 +24,31 @@ std::function<void(const fs::path&)>& PlacingHook()
     return hook;
 }
 
-[[noreturn]] void ThrowFileError(const std::string& what, int error)
+// Puts the written workbook in the draft's folder under the first free name of the title's.
+fs::path PlaceWorkbook(const PrivateDraft& draft, std::string_view title)
 {
-    throw FileError(what + ": " + std::strerror(error));
+    const fs::path& folder = draft.Folder();
+    const std::string stem = FileStemFromTitle(title, "Sheetfeeder");
+    for (int number = 1; number <= kMaxNumber; ++number) {
+        std::string name = stem;
+        if (number > 1)
+            name += '-' + std::to_string(number);
+        name += ".xlsx";
+        if (PlacingHook())
+            PlacingHook()(folder / name);
+        const int error = draft.PutInPlace(name);
+        if (error == 0)
+            return folder / name;
+        if (error != EEXIST)
+            ThrowFileError("cannot put the workbook in place as " + (folder / name).string(), error);
+    }
+    throw FileError("every name for the workbook " + stem + " is taken in " + folder.string());
 }
-
-// A path that reaches Name inside the folder open as Fd, whatever happens to the folder's own name.
-std::string ThroughDescriptor(int fd, std::string_view name)
-{
-    return "/proc/self/fd/" + std::to_string(fd) + "/" + std::string(name);
-}
-
-class Descriptor {
-public:
-    Descriptor() = default;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Take(-1); }
-    // Holds Fd from now on, closing the one held before.
-    void Take(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-    int Get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
-
-// The workbook while it is written: a private folder (0700) inside the chosen folder, both held open, so
-// that every later step goes through the descriptors and never through a name.
-class WorkbookDraft {
-public:
-    explicit WorkbookDraft(const fs::path& folder) : folder_(folder)
-    {
-        folderFd_.Take(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folderFd_.Get() < 0)
-            ThrowFileError("cannot open the folder for the workbook " + folder.string(), errno);
-        std::string pattern = ThroughDescriptor(folderFd_.Get(), ".Sheetfeeder-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ThrowFileError("cannot make a private folder in " + folder.string(), errno);
-        draftName_ = fs::path(pattern).filename().string();
-        draftFd_.Take(::openat(folderFd_.Get(), draftName_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat status {};
-        if (draftFd_.Get() < 0 || ::fstat(draftFd_.Get(), &status) != 0 || status.st_uid != ::geteuid() ||
-            (status.st_mode & 0777) != 0700)
-            throw FileError("the private folder " + (folder / draftName_).string() + " was changed by someone else");
-    }
-
-    WorkbookDraft(const WorkbookDraft&) = delete;
-    WorkbookDraft& operator=(const WorkbookDraft&) = delete;
-
-    // Removes the private folder with what is left in it; only the folder it made.
-    ~WorkbookDraft()
-    {
-        if (draftFd_.Get() < 0)
-            return;
-        ::unlinkat(draftFd_.Get(), kDraftName, 0);
-        struct stat made {}, there {};
-        if (::fstat(draftFd_.Get(), &made) == 0 &&
-            ::fstatat(folderFd_.Get(), draftName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-            made.st_dev == there.st_dev && made.st_ino == there.st_ino)
-            ::unlinkat(folderFd_.Get(), draftName_.c_str(), AT_REMOVEDIR);
-    }
-
-    // Where the workbook is written.
-    std::string File() const { return ThroughDescriptor(draftFd_.Get(), kDraftName); }
-
-    // Puts the written workbook in the folder under the first free name of the title's.
-    fs::path Place(std::string_view title)
-    {
-        const std::string stem = WorkbookFileStem(title);
-        for (int number = 1; number <= kMaxNumber; ++number) {
-            std::string name = stem;
-            if (number > 1)
-                name += '-' + std::to_string(number);
-            name += ".xlsx";
-            if (PlacingHook())
-                PlacingHook()(folder_ / name);
-            const int error = PutInPlace(name);
-            if (error == 0)
-                return folder_ / name;
-            if (error != EEXIST)
-                ThrowFileError("cannot put the workbook in place as " + (folder_ / name).string(), error);
-        }
-        throw FileError("every name for the workbook " + stem + " is taken in " + folder_.string());
-    }
-
-private:
-    // A rename that replaces nothing; where the file system has none, a new link and the old one removed.
-    int PutInPlace(const std::string& name) const
-    {
-        if (::renameat2(draftFd_.Get(), kDraftName, folderFd_.Get(), name.c_str(), RENAME_NOREPLACE) == 0)
-            return 0;
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-            return errno;
-        if (::linkat(draftFd_.Get(), kDraftName, folderFd_.Get(), name.c_str(), 0) != 0)
-            return errno;
-        ::unlinkat(draftFd_.Get(), kDraftName, 0);
-        return 0;
-    }
-
-    fs::path folder_;
-    Descriptor folderFd_;
-    std::string draftName_;
-    Descriptor draftFd_;
-};
 
 std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string Trimmed(std::string text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
@@ -168,50 +64,22 @@ fs::path WorkbookFolder()
     }
     std::error_code error;
     const fs::path temp = fs::temp_directory_path(error);
-    std::string pattern = ((error ? fs::path("/tmp") : temp) / "Sheetfeeder-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw FileError("cannot make a folder for the workbook (" + FileNameText(pattern) + "): " + std::strerror(errno));
-    return pattern;
-}
-
-std::string WorkbookFileStem(std::string_view title)
-{
-    const std::string utf8 = Cp949ToUtf8(title);
-    std::string stem;
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t end = i + 1;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            ++end;
-        const std::string_view character(utf8.data() + i, end - i);
-        const auto first = static_cast<unsigned char>(character[0]);
-        if (character == kReplacement || first < 0x20 || first == 0x7F || first == '/')
-            stem += '_';
-        else
-            stem.append(character);
-        i = end;
-    }
-    stem = Trimmed(std::move(stem));
-    if (stem.size() > kStemMax) {
-        std::size_t cut = kStemMax;
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
-            --cut;
-        stem = Trimmed(stem.substr(0, cut));
-    }
-    if (!stem.empty() && stem[0] == '.')
-        stem[0] = '_';
-    return stem.empty() ? "Sheetfeeder" : stem;
+    fs::path made;
+    if (const int failed = MakePrivateFolder(error ? fs::path("/tmp") : temp, "Sheetfeeder-", made); failed != 0)
+        ThrowFileError("cannot make a folder for the workbook (" + FileNameText(made) + ")", failed);
+    return made;
 }
 
 WrittenWorkbook WriteWorkbook(const LoaderGrid& loaded, const TextMetrics& metrics)
 {
-    WorkbookDraft draft(WorkbookFolder());
+    PrivateDraft draft(WorkbookFolder(), ".Sheetfeeder-", "workbook.xlsx", "the workbook");
     XlsxSink sink(draft.File(), metrics);
     ExportToExcel(sink, loaded);
     sink.Close();
     WrittenWorkbook written;
     written.CutTexts = sink.CutTexts();
     written.FirstCutCell = sink.FirstCutCell();
-    written.File = draft.Place(loaded.Titles.empty() ? std::string_view() : std::string_view(loaded.Titles[0]));
+    written.File = PlaceWorkbook(draft, loaded.Titles.empty() ? std::string_view() : std::string_view(loaded.Titles[0]));
     return written;
 }
 

@@ -16,11 +16,6 @@
 // The folder for this run's workbook. Throws FileError when it cannot be made or is no folder.
 std::filesystem::path WorkbookFolder();
 
-// A file name (UTF-8, without extension) made of a title in code page 949: characters a file name cannot
-// hold (the folder separator, control characters, unreadable bytes) become "_", a leading dot too, blanks
-// around are dropped, at most 200 bytes cut on a character boundary; "Sheetfeeder" when nothing is left.
-std::string WorkbookFileStem(std::string_view title);
-
 // A workbook written and put in place.
 struct WrittenWorkbook {
     std::filesystem::path File;

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Codec.h"
+#include "FormControls.h"
 #include "MessageService.h"
 #include "QtMapping.h"
 #include "WindowsPath.h"
@@ -31,11 +32,8 @@ constexpr int kProgressSteps = 1000;
 QLabel* CaptionLabel(QWidget* parent, const char* text, TColor colour, int left, int top)
 {
     auto* label = new QLabel(text, parent);
-    QFont font = ToQFont({.Name = "MS Sans Serif", .Size = 8, .Bold = true}, kScreenPixelsPerInch);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(colour));
-    label->setPalette(palette);
+    label->setFont(ScreenFont({.Name = "MS Sans Serif", .Size = 8, .Bold = true}));
+    SetTextColour(label, colour);
     label->move(left, top);
     label->adjustSize();
     return label;

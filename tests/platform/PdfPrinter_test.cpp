@@ -288,32 +288,6 @@ TEST(PdfOutput, TargetIsAFolderWhenItSaysSoOrIsOne)
     fs::remove_all(folder);
 }
 
-TEST(PdfOutput, TitlesBecomeFileNames)
-{
-    const struct {
-        std::string title;
-        std::string stem;
-    } cases[] = {
-        {"Sales 2024", "Sales 2024"},
-        {"\xB8\xC5\xC3\xE2 \xC7\xF6\xC8\xB2", "매출 현황"},
-        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
-        {"..hidden", "hidden"},
-        {" \t", "_"},
-        {"", "print"},
-        {"...", "print"},
-        {std::string(300, 'x'), std::string(200, 'x')},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FileStemFromTitle(c.title), c.stem) << c.title;
-    // A long Hangul title is cut between characters.
-    std::string hangul;
-    for (int i = 0; i < 150; ++i)
-        hangul += "\xB0\xA1";
-    const std::string stem = FileStemFromTitle(hangul);
-    EXPECT_EQ(stem.size(), 198u);
-    EXPECT_EQ(stem.substr(0, 3), "가");
-}
-
 TEST(ProcessPendingEvents, RunsWhatWaitsBetweenPages)
 {
     bool cancelled = false;

@@ -67,10 +67,6 @@ TEST(SheetLayout, SizesStayBounded)
     EXPECT_EQ(FitZoom(672, 0), 1.0);
     EXPECT_DOUBLE_EQ(PreviewScale(1'000'000, 1000), MaxPreviewSide / 1e6);
     EXPECT_EQ(PreviewScale(794, 1123), 1.0);
-    EXPECT_EQ(MulDiv(INT_MAX, INT_MAX, 1), INT_MAX);
-    EXPECT_EQ(MulDiv(3, 1, 2), 2); // halves round up
-    EXPECT_EQ(FitBitmapSize(794, 1123, 468, 662), (TPoint{468, 662}));
-    EXPECT_EQ(FitBitmapSize(200, 100, 100, 100), (TPoint{100, 50}));
     EXPECT_EQ(NextPageIndex(INT_MAX, 4, 5), 0);
     EXPECT_EQ(PrevPageIndex(0, 2, 0), 0);
 }

@@ -1,5 +1,6 @@
 #include "WatchedProgram.h"
 
+#include "FileError.h"
 #include "WindowsPath.h"
 
 #include <fcntl.h>
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 extern char** environ;
@@ -25,7 +25,7 @@ void WaitForChild(pid_t child, int* status)
 
 [[noreturn]] void NotStarted(const fs::path& program, int error)
 {
-    throw std::runtime_error("Cannot start " + FileNameText(program) + ": " + std::strerror(error));
+    throw std::runtime_error("Cannot start " + FileNameText(program) + ": " + ErrorText(error));
 }
 
 } // namespace

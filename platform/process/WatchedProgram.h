@@ -1,5 +1,5 @@
 #pragma once
-// A program started for a temporary file that it reads: a watcher process of the bridge's own waits
+// A program started for a temporary file that it reads: a watcher process of the starter's own waits
 // for the program and then removes the file and its folder, however the program ends, also when the
 // process that started it has ended first.
 #include <filesystem>
