@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -395,13 +396,35 @@ void PainterCanvas::DrawTextWithoutBlanks(QPoint baseline, const QString& text, 
 {
     if (text.isEmpty())
         return;
+    const BlankFreeLine& line = LaidOutWithoutBlanks(text, font);
+    const QPointF origin(baseline.x(), baseline.y() - line.ascent); // the runs' positions are on the baseline
+    for (const QGlyphRun& run : line.runs)
+        painter_.drawGlyphRun(origin, run);
+    if (font.underline())
+        DrawUnderline(baseline, line.width, font);
+}
+
+const PainterCanvas::BlankFreeLine& PainterCanvas::LaidOutWithoutBlanks(const QString& text, const QFont& font)
+{
+    // Enough for the repeated texts of many pages; bounds the memory of a long report's unique texts.
+    constexpr qsizetype kMaxLaidOut = 4096;
+    const QPaintDevice* device = painter_.device();
+    if (device != laidOutOn_) {
+        laidOut_.clear();
+        laidOutOn_ = device;
+    }
+    std::pair<QFont, QString> key(font, text);
+    if (const auto known = laidOut_.constFind(key); known != laidOut_.cend())
+        return *known;
+    if (laidOut_.size() >= kMaxLaidOut)
+        laidOut_.clear();
     QFont glyphsOnly = font;
     glyphsOnly.setUnderline(false); // drawn apart, under the blanks too
     QTextLayout layout(text, glyphsOnly, painter_.device());
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    const QPointF origin(baseline.x(), baseline.y() - line.ascent()); // the runs' positions are on the baseline
+    BlankFreeLine laidOut{{}, line.ascent(), line.horizontalAdvance()};
     for (QGlyphRun run : layout.glyphRuns()) {
         // A face without a blank gives glyph 0, its box for missing characters, which stays.
         const quint32 blank = run.rawFont().glyphIndexesForString(QStringLiteral(" ")).value(0);
@@ -419,10 +442,9 @@ void PainterCanvas::DrawTextWithoutBlanks(QPoint baseline, const QString& text, 
             continue;
         run.setGlyphIndexes(shownGlyphs);
         run.setPositions(shownPositions);
-        painter_.drawGlyphRun(origin, run);
+        laidOut.runs.append(run);
     }
-    if (font.underline())
-        DrawUnderline(baseline, line.horizontalAdvance(), font);
+    return *laidOut_.insert(std::move(key), std::move(laidOut));
 }
 
 // The underline as Qt draws it under a text: the face's line thickness, half a pixel below its
@@ -506,8 +528,7 @@ void PainterCanvas::StretchDraw(const TRect& rect, const Recording& recording)
     const TBrush brush = Brush;
     const TFont font = Font;
     const TPoint penPos = PenPos();
-    const QtTextMetrics metrics = metrics_;
-    metrics_ = QtTextMetrics(recording.PixelsPerInch());
+    QtTextMetrics metrics = std::exchange(metrics_, QtTextMetrics(recording.PixelsPerInch()));
     painter_.save();
     painter_.setClipRect(ToQRect(rect), Qt::IntersectClip);
     painter_.translate(rect.Left, rect.Top);
@@ -522,7 +543,7 @@ void PainterCanvas::StretchDraw(const TRect& rect, const Recording& recording)
     ForgetFill();
 
     painter_.restore();
-    metrics_ = metrics;
+    metrics_ = std::move(metrics);
     Pen = pen;
     Brush = brush;
     Font = font;

@@ -8,14 +8,20 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 #include <QPen>
 #include <QRect>
+#include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
-class QString;
 
 class PainterCanvas : public Canvas {
 public:
@@ -57,6 +63,17 @@ private:
     void DrawTextWithoutBlanks(QPoint baseline, const QString& text, const QFont& font);
     void DrawUnderline(QPoint baseline, qreal width, const QFont& font);
 
+    // A line of text as DrawTextWithoutBlanks draws it: its glyph runs without the blank glyphs,
+    // placed from the line's top-left corner.
+    struct BlankFreeLine {
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;
+        qreal width = 0;
+    };
+    // Laid out once for each font and text: a report prints the same texts row after row, and laying a
+    // text out costs far more than drawing it.
+    const BlankFreeLine& LaidOutWithoutBlanks(const QString& text, const QFont& font);
+
     // Whether a fill of the colour over rect would change nothing, and what a drawn fill leaves.
     bool FillHidden(const QRect& rect, const QColor& colour) const;
     void NoteFill(const QRect& rect, const QColor& colour);
@@ -70,6 +87,8 @@ private:
     QPen fillPen_{Qt::NoPen};
     QBrush fillBrush_;
     QPen textPen_{Qt::NoPen};
+    QHash<std::pair<QFont, QString>, BlankFreeLine> laidOut_;
+    const QPaintDevice* laidOutOn_ = nullptr; // the device laidOut_ holds the layouts of
 
     bool ownPage_ = false;
     std::optional<QRect> lastFill_; // all of it in lastFillColour_, unclipped, in device pixels
