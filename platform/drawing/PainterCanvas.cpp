@@ -119,7 +119,7 @@ bool PainterCanvas::FillHidden(const QRect& rect, const QColor& colour) const
     return std::none_of(drawnSince_.begin(), drawnSince_.end(), [&](const QRect& drawn) { return drawn.intersects(reach); });
 }
 
-void PainterCanvas::NoteFill(const QRect& rect, const QColor& colour)
+void PainterCanvas::NoteFill(const QRect& rect, const QColor& colour, FillKind kind)
 {
     // Enough for a cell's rules between its fill and its text; more is not worth searching.
     constexpr std::size_t kMaxDrawnSince = 8;
@@ -129,25 +129,28 @@ void PainterCanvas::NoteFill(const QRect& rect, const QColor& colour)
         ForgetFill();
         return;
     }
-    if (lastFill_ && colour != lastFillColour_) {
+    const bool whole = !painter_.hasClipping() && colour.alpha() == 255;
+    // A cell's rules lie between its fill and its text; the next cell's fill is the one its own text
+    // background is checked against.
+    if (lastFill_ && colour != lastFillColour_ && (kind == FillKind::Rule || !whole)) {
         if (drawnSince_.size() < kMaxDrawnSince) {
             drawnSince_.push_back(rect);
             return;
         }
         ForgetFill();
     }
-    if (!painter_.hasClipping() && colour.alpha() == 255) {
+    if (whole) {
         lastFill_ = rect;
         lastFillColour_ = colour;
         drawnSince_.clear();
     }
 }
 
-void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour)
+void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour, FillKind kind)
 {
     if (FillHidden(rect, colour))
         return;
-    NoteFill(rect, colour);
+    NoteFill(rect, colour, kind);
     const QPaintEngine* engine = painter_.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Pdf) {
         painter_.fillRect(rect, colour);
@@ -203,13 +206,13 @@ void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to, i
         // Rules across and down on an unscaled page (every printed report line) are plain fills;
         // saving and restoring the painter around each would cost more than the line.
         if (unscaled) {
-            FillSolid(rule, colour);
+            FillSolid(rule, colour, FillKind::Rule);
             return;
         }
         ForgetFill();
         painter_.save();
         painter_.resetTransform();
-        FillSolid(rule, colour);
+        FillSolid(rule, colour, FillKind::Rule);
         painter_.restore();
         ForgetFill();
         return;
@@ -284,10 +287,10 @@ void PainterCanvas::FillFramed(const QRect& box, int across, int down)
     if (inside.isValid())
         FillSolid(inside, ToQColor(Brush.Color));
     const QColor pen = ToQColor(Pen.Color);
-    FillSolid(QRect(box.left(), box.top(), box.width(), std::min(down, box.height())), pen);
-    FillSolid(QRect(box.left(), std::max(box.top(), box.bottom() + 1 - down), box.width(), std::min(down, box.height())), pen);
-    FillSolid(QRect(box.left(), box.top(), std::min(across, box.width()), box.height()), pen);
-    FillSolid(QRect(std::max(box.left(), box.right() + 1 - across), box.top(), std::min(across, box.width()), box.height()), pen);
+    FillSolid(QRect(box.left(), box.top(), box.width(), std::min(down, box.height())), pen, FillKind::Rule);
+    FillSolid(QRect(box.left(), std::max(box.top(), box.bottom() + 1 - down), box.width(), std::min(down, box.height())), pen, FillKind::Rule);
+    FillSolid(QRect(box.left(), box.top(), std::min(across, box.width()), box.height()), pen, FillKind::Rule);
+    FillSolid(QRect(std::max(box.left(), box.right() + 1 - across), box.top(), std::min(across, box.width()), box.height()), pen, FillKind::Rule);
 }
 
 void PainterCanvas::DrawEdge(const TRect& rect, unsigned sides)

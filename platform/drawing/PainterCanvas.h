@@ -50,9 +50,13 @@ protected:
     void DrawOneLineText(TPoint at, std::string_view text, const TRect* clip) override;
 
 private:
+    // A rule (a line or a border) keeps the fill it lies on as the one later fills are checked
+    // against; an area becomes that fill itself.
+    enum class FillKind { Area, Rule };
+
     void UsePen(const QColor& colour, int width);
     // The rectangle filled with the colour, no border.
-    void FillSolid(const QRect& rect, const QColor& colour);
+    void FillSolid(const QRect& rect, const QColor& colour, FillKind kind = FillKind::Area);
     // The box in device pixels filled with the brush inside a border of the pen, across and down wide.
     void FillFramed(const QRect& box, int across, int down);
     // A line without its end point, width device pixels wide whatever the scale.
@@ -76,7 +80,7 @@ private:
 
     // Whether a fill of the colour over rect would change nothing, and what a drawn fill leaves.
     bool FillHidden(const QRect& rect, const QColor& colour) const;
-    void NoteFill(const QRect& rect, const QColor& colour);
+    void NoteFill(const QRect& rect, const QColor& colour, FillKind kind);
     // After a drawing whose extent is not known: no fill is left out until the next one is drawn.
     void ForgetFill();
 
