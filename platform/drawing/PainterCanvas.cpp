@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QStringList>
+#include <QStringView>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -397,14 +398,38 @@ void PainterCanvas::DrawTextLine(int x, int y, const QString& text, int width)
 // control character comes here: laying it out costs more than drawing it.
 void PainterCanvas::DrawTextWithoutBlanks(QPoint baseline, const QString& text, const QFont& font)
 {
-    if (text.isEmpty())
+    // Blanks only before and after plain ASCII (a masked amount): the blanks before only move the rest,
+    // which is drawn as it stands. ASCII keeps to the face's own glyphs, beside which a blank advances
+    // as it does alone; Hangul may come from another face, which then lays out the blanks beside it.
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text[first] == QLatin1Char(' '))
+        ++first;
+    while (end > first && text[end - 1] == QLatin1Char(' '))
+        --end;
+    const QStringView shown = QStringView(text).sliced(first, end - first);
+    const bool plain = std::all_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; });
+    if (plain && !font.underline()) {
+        if (!shown.isEmpty())
+            painter_.drawText(QPointF(baseline.x() + first * BlankAdvance(font), baseline.y()), shown.toString());
         return;
+    }
     const BlankFreeLine& line = LaidOutWithoutBlanks(text, font);
     const QPointF origin(baseline.x(), baseline.y() - line.ascent); // the runs' positions are on the baseline
     for (const QGlyphRun& run : line.runs)
         painter_.drawGlyphRun(origin, run);
     if (font.underline())
         DrawUnderline(baseline, line.width, font);
+}
+
+qreal PainterCanvas::BlankAdvance(const QFont& font)
+{
+    if (blankFont_ != font || blankOn_ != painter_.device()) {
+        blankFont_ = font;
+        blankOn_ = painter_.device();
+        blankAdvance_ = QFontMetricsF(font, painter_.device()).horizontalAdvance(QLatin1Char(' '));
+    }
+    return blankAdvance_;
 }
 
 const PainterCanvas::BlankFreeLine& PainterCanvas::LaidOutWithoutBlanks(const QString& text, const QFont& font)

@@ -77,6 +77,8 @@ private:
     // Laid out once for each font and text: a report prints the same texts row after row, and laying a
     // text out costs far more than drawing it.
     const BlankFreeLine& LaidOutWithoutBlanks(const QString& text, const QFont& font);
+    // The advance of one blank in the font on the painter's device.
+    qreal BlankAdvance(const QFont& font);
 
     // Whether a fill of the colour over rect would change nothing, and what a drawn fill leaves.
     bool FillHidden(const QRect& rect, const QColor& colour) const;
@@ -93,6 +95,9 @@ private:
     QPen textPen_{Qt::NoPen};
     QHash<std::pair<QFont, QString>, BlankFreeLine> laidOut_;
     const QPaintDevice* laidOutOn_ = nullptr; // the device laidOut_ holds the layouts of
+    QFont blankFont_; // the font and device blankAdvance_ was measured for
+    const QPaintDevice* blankOn_ = nullptr;
+    qreal blankAdvance_ = 0;
 
     bool ownPage_ = false;
     std::optional<QRect> lastFill_; // all of it in lastFillColour_, unclipped, in device pixels
