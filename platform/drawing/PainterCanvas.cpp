@@ -15,12 +15,14 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QStringList>
+#include <QStringView>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -118,7 +120,7 @@ bool PainterCanvas::FillHidden(const QRect& rect, const QColor& colour) const
     return std::none_of(drawnSince_.begin(), drawnSince_.end(), [&](const QRect& drawn) { return drawn.intersects(reach); });
 }
 
-void PainterCanvas::NoteFill(const QRect& rect, const QColor& colour)
+void PainterCanvas::NoteFill(const QRect& rect, const QColor& colour, FillKind kind)
 {
     // Enough for a cell's rules between its fill and its text; more is not worth searching.
     constexpr std::size_t kMaxDrawnSince = 8;
@@ -128,25 +130,28 @@ void PainterCanvas::NoteFill(const QRect& rect, const QColor& colour)
         ForgetFill();
         return;
     }
-    if (lastFill_ && colour != lastFillColour_) {
+    const bool whole = !painter_.hasClipping() && colour.alpha() == 255;
+    // A cell's rules lie between its fill and its text; the next cell's fill is the one its own text
+    // background is checked against.
+    if (lastFill_ && colour != lastFillColour_ && (kind == FillKind::Rule || !whole)) {
         if (drawnSince_.size() < kMaxDrawnSince) {
             drawnSince_.push_back(rect);
             return;
         }
         ForgetFill();
     }
-    if (!painter_.hasClipping() && colour.alpha() == 255) {
+    if (whole) {
         lastFill_ = rect;
         lastFillColour_ = colour;
         drawnSince_.clear();
     }
 }
 
-void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour)
+void PainterCanvas::FillSolid(const QRect& rect, const QColor& colour, FillKind kind)
 {
     if (FillHidden(rect, colour))
         return;
-    NoteFill(rect, colour);
+    NoteFill(rect, colour, kind);
     const QPaintEngine* engine = painter_.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Pdf) {
         painter_.fillRect(rect, colour);
@@ -202,13 +207,13 @@ void PainterCanvas::DrawThinLine(const QColor& colour, TPoint from, TPoint to, i
         // Rules across and down on an unscaled page (every printed report line) are plain fills;
         // saving and restoring the painter around each would cost more than the line.
         if (unscaled) {
-            FillSolid(rule, colour);
+            FillSolid(rule, colour, FillKind::Rule);
             return;
         }
         ForgetFill();
         painter_.save();
         painter_.resetTransform();
-        FillSolid(rule, colour);
+        FillSolid(rule, colour, FillKind::Rule);
         painter_.restore();
         ForgetFill();
         return;
@@ -283,10 +288,10 @@ void PainterCanvas::FillFramed(const QRect& box, int across, int down)
     if (inside.isValid())
         FillSolid(inside, ToQColor(Brush.Color));
     const QColor pen = ToQColor(Pen.Color);
-    FillSolid(QRect(box.left(), box.top(), box.width(), std::min(down, box.height())), pen);
-    FillSolid(QRect(box.left(), std::max(box.top(), box.bottom() + 1 - down), box.width(), std::min(down, box.height())), pen);
-    FillSolid(QRect(box.left(), box.top(), std::min(across, box.width()), box.height()), pen);
-    FillSolid(QRect(std::max(box.left(), box.right() + 1 - across), box.top(), std::min(across, box.width()), box.height()), pen);
+    FillSolid(QRect(box.left(), box.top(), box.width(), std::min(down, box.height())), pen, FillKind::Rule);
+    FillSolid(QRect(box.left(), std::max(box.top(), box.bottom() + 1 - down), box.width(), std::min(down, box.height())), pen, FillKind::Rule);
+    FillSolid(QRect(box.left(), box.top(), std::min(across, box.width()), box.height()), pen, FillKind::Rule);
+    FillSolid(QRect(std::max(box.left(), box.right() + 1 - across), box.top(), std::min(across, box.width()), box.height()), pen, FillKind::Rule);
 }
 
 void PainterCanvas::DrawEdge(const TRect& rect, unsigned sides)
@@ -393,15 +398,61 @@ void PainterCanvas::DrawTextLine(int x, int y, const QString& text, int width)
 // control character comes here: laying it out costs more than drawing it.
 void PainterCanvas::DrawTextWithoutBlanks(QPoint baseline, const QString& text, const QFont& font)
 {
-    if (text.isEmpty())
+    // Blanks only before and after plain ASCII (a masked amount): the blanks before only move the rest,
+    // which is drawn as it stands. ASCII keeps to the face's own glyphs, beside which a blank advances
+    // as it does alone; Hangul may come from another face, which then lays out the blanks beside it.
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text[first] == QLatin1Char(' '))
+        ++first;
+    while (end > first && text[end - 1] == QLatin1Char(' '))
+        --end;
+    const QStringView shown = QStringView(text).sliced(first, end - first);
+    const bool plain = std::all_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; });
+    if (plain && !font.underline()) {
+        if (!shown.isEmpty())
+            painter_.drawText(QPointF(baseline.x() + first * BlankAdvance(font), baseline.y()), shown.toString());
         return;
+    }
+    const BlankFreeLine& line = LaidOutWithoutBlanks(text, font);
+    const QPointF origin(baseline.x(), baseline.y() - line.ascent); // the runs' positions are on the baseline
+    for (const QGlyphRun& run : line.runs)
+        painter_.drawGlyphRun(origin, run);
+    if (font.underline())
+        DrawUnderline(baseline, line.width, font);
+}
+
+qreal PainterCanvas::BlankAdvance(const QFont& font)
+{
+    if (blankFont_ != font || blankOn_ != painter_.device()) {
+        blankFont_ = font;
+        blankOn_ = painter_.device();
+        blankAdvance_ = QFontMetricsF(font, painter_.device()).horizontalAdvance(QLatin1Char(' '));
+    }
+    return blankAdvance_;
+}
+
+const PainterCanvas::BlankFreeLine& PainterCanvas::LaidOutWithoutBlanks(const QString& text, const QFont& font)
+{
+    // Enough for the repeated texts of many pages; bounds the memory of a long report's unique texts.
+    constexpr qsizetype kMaxLaidOut = 4096;
+    const QPaintDevice* device = painter_.device();
+    if (device != laidOutOn_) {
+        laidOut_.clear();
+        laidOutOn_ = device;
+    }
+    std::pair<QFont, QString> key(font, text);
+    if (const auto known = laidOut_.constFind(key); known != laidOut_.cend())
+        return *known;
+    if (laidOut_.size() >= kMaxLaidOut)
+        laidOut_.clear();
     QFont glyphsOnly = font;
     glyphsOnly.setUnderline(false); // drawn apart, under the blanks too
     QTextLayout layout(text, glyphsOnly, painter_.device());
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    const QPointF origin(baseline.x(), baseline.y() - line.ascent()); // the runs' positions are on the baseline
+    BlankFreeLine laidOut{{}, line.ascent(), line.horizontalAdvance()};
     for (QGlyphRun run : layout.glyphRuns()) {
         // A face without a blank gives glyph 0, its box for missing characters, which stays.
         const quint32 blank = run.rawFont().glyphIndexesForString(QStringLiteral(" ")).value(0);
@@ -419,10 +470,9 @@ void PainterCanvas::DrawTextWithoutBlanks(QPoint baseline, const QString& text, 
             continue;
         run.setGlyphIndexes(shownGlyphs);
         run.setPositions(shownPositions);
-        painter_.drawGlyphRun(origin, run);
+        laidOut.runs.append(run);
     }
-    if (font.underline())
-        DrawUnderline(baseline, line.horizontalAdvance(), font);
+    return *laidOut_.insert(std::move(key), std::move(laidOut));
 }
 
 // The underline as Qt draws it under a text: the face's line thickness, half a pixel below its
@@ -506,8 +556,7 @@ void PainterCanvas::StretchDraw(const TRect& rect, const Recording& recording)
     const TBrush brush = Brush;
     const TFont font = Font;
     const TPoint penPos = PenPos();
-    const QtTextMetrics metrics = metrics_;
-    metrics_ = QtTextMetrics(recording.PixelsPerInch());
+    QtTextMetrics metrics = std::exchange(metrics_, QtTextMetrics(recording.PixelsPerInch()));
     painter_.save();
     painter_.setClipRect(ToQRect(rect), Qt::IntersectClip);
     painter_.translate(rect.Left, rect.Top);
@@ -522,7 +571,7 @@ void PainterCanvas::StretchDraw(const TRect& rect, const Recording& recording)
     ForgetFill();
 
     painter_.restore();
-    metrics_ = metrics;
+    metrics_ = std::move(metrics);
     Pen = pen;
     Brush = brush;
     Font = font;

@@ -8,14 +8,20 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 #include <QPen>
 #include <QRect>
+#include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
-class QString;
 
 class PainterCanvas : public Canvas {
 public:
@@ -44,9 +50,13 @@ protected:
     void DrawOneLineText(TPoint at, std::string_view text, const TRect* clip) override;
 
 private:
+    // A rule (a line or a border) keeps the fill it lies on as the one later fills are checked
+    // against; an area becomes that fill itself.
+    enum class FillKind { Area, Rule };
+
     void UsePen(const QColor& colour, int width);
     // The rectangle filled with the colour, no border.
-    void FillSolid(const QRect& rect, const QColor& colour);
+    void FillSolid(const QRect& rect, const QColor& colour, FillKind kind = FillKind::Area);
     // The box in device pixels filled with the brush inside a border of the pen, across and down wide.
     void FillFramed(const QRect& box, int across, int down);
     // A line without its end point, width device pixels wide whatever the scale.
@@ -57,9 +67,22 @@ private:
     void DrawTextWithoutBlanks(QPoint baseline, const QString& text, const QFont& font);
     void DrawUnderline(QPoint baseline, qreal width, const QFont& font);
 
+    // A line of text as DrawTextWithoutBlanks draws it: its glyph runs without the blank glyphs,
+    // placed from the line's top-left corner.
+    struct BlankFreeLine {
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;
+        qreal width = 0;
+    };
+    // Laid out once for each font and text: a report prints the same texts row after row, and laying a
+    // text out costs far more than drawing it.
+    const BlankFreeLine& LaidOutWithoutBlanks(const QString& text, const QFont& font);
+    // The advance of one blank in the font on the painter's device.
+    qreal BlankAdvance(const QFont& font);
+
     // Whether a fill of the colour over rect would change nothing, and what a drawn fill leaves.
     bool FillHidden(const QRect& rect, const QColor& colour) const;
-    void NoteFill(const QRect& rect, const QColor& colour);
+    void NoteFill(const QRect& rect, const QColor& colour, FillKind kind);
     // After a drawing whose extent is not known: no fill is left out until the next one is drawn.
     void ForgetFill();
 
@@ -70,6 +93,11 @@ private:
     QPen fillPen_{Qt::NoPen};
     QBrush fillBrush_;
     QPen textPen_{Qt::NoPen};
+    QHash<std::pair<QFont, QString>, BlankFreeLine> laidOut_;
+    const QPaintDevice* laidOutOn_ = nullptr; // the device laidOut_ holds the layouts of
+    QFont blankFont_; // the font and device blankAdvance_ was measured for
+    const QPaintDevice* blankOn_ = nullptr;
+    qreal blankAdvance_ = 0;
 
     bool ownPage_ = false;
     std::optional<QRect> lastFill_; // all of it in lastFillColour_, unclipped, in device pixels

@@ -7,8 +7,9 @@
 #include <QFont>
 #include <QFontMetrics>
 
-#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class QtTextMetrics : public TextMetrics {
 public:
@@ -19,7 +20,7 @@ public:
     int TextHeight(const TFont& font, std::string_view text) const override;
     int PixelsPerInch() const override { return pixelsPerInch_; }
 
-    // The Qt font and its metrics for a font at this resolution; the last font asked is kept ready.
+    // The Qt font and its metrics for a font at this resolution; the fonts in use are kept ready.
     const QFont& QtFont(const TFont& font) const;
     const QFontMetrics& QtMetrics(const TFont& font) const;
 
@@ -28,12 +29,13 @@ private:
         TFont font;
         QFont qtFont;
         QFontMetrics metrics;
-        // The last text measured in this font: a text is measured to place it and again to draw it.
-        std::string measured;
-        int measuredWidth = -1;
+        // The widths of the texts measured in this font: a report measures the same texts row after
+        // row, and each text once to place it and again to draw it.
+        std::unordered_map<std::string, int> widths;
     };
     Prepared& Prepare(const TFont& font) const;
 
     int pixelsPerInch_;
-    mutable std::optional<Prepared> prepared_;
+    mutable std::vector<Prepared> prepared_;
+    mutable std::size_t last_ = 0; // the one asked last
 };

@@ -24,6 +24,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@
 #include <vector>
 
 namespace {
+
+// How often the progress panel repaints while pages print.
+constexpr std::chrono::milliseconds ProgressPaintInterval{50};
 
 const char PrinterErrorText[] = "Printer Error..";
 const char PrintingText[] = "Printing....";
@@ -295,11 +299,18 @@ void TReportForm::PrintPagesOneToASheet()
 
     const int first = std::max(FromPage, 1) - 1;
     const int last = std::min(ToPage, PageTotal()) - 1;
+    std::chrono::steady_clock::time_point progressPainted;
     for (int i = first; i <= last; ++i) {
-        PrintingPageLabel->setText(QString("PAGE : %1").arg(i + 1));
-        ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
-        PrintingPageLabel->repaint();
-        ProgressBar1->repaint();
+        // The page in hand shows at a bounded rate, the first always: painting the panel for every
+        // page would cost as much as a page of cells.
+        const auto now = std::chrono::steady_clock::now();
+        if (i == first || now - progressPainted >= ProgressPaintInterval) {
+            progressPainted = now;
+            PrintingPageLabel->setText(QString("PAGE : %1").arg(i + 1));
+            ProgressBar1->setValue(std::min(FromPage + (i - first) + 1, ProgressBar1->maximum()));
+            PrintingPageLabel->repaint();
+            ProgressBar1->repaint();
+        }
         // What waits in the queue, a click on Cancel among it, is handled before each page.
         ProcessPendingEvents();
         if (PrintCancelled)

@@ -327,6 +327,23 @@ TEST(PainterCanvas, OnItsOwnPageLeavesOutOnlyFillsThatCannotShow)
              c.FillRect({10, 10, 50, 20});
          },
          3},
+        {"the text of a next cell in another colour", true,
+         [](PainterCanvas& c) {
+             c.Brush.Color = clSilver;
+             c.FillRect({100, 0, 200, 40});
+             c.MoveTo(100, 39);
+             c.LineTo(200, 39);
+             c.TextOut(110, 10, "1");
+         },
+         4},
+        {"a text over a fill of another colour", true,
+         [](PainterCanvas& c) {
+             c.Brush.Color = clSilver;
+             c.FillRect({10, 10, 50, 20});
+             c.Brush.Color = clWhite;
+             c.TextOut(10, 10, "1");
+         },
+         4},
         {"a second text over the first", true,
          [](PainterCanvas& c) {
              c.TextOut(10, 10, "1");

@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 const auto* const kApplication = testing::AddGlobalTestEnvironment(new QtTestApplication<QGuiApplication>);
@@ -40,6 +42,26 @@ std::vector<std::string> SplitPages(const std::string& text)
     return pages;
 }
 
+// Prints one page for each Windows face name the aliases map, plain and bold, at 10 points: Draw draws
+// the page in that font.
+void PrintEveryAliasedFace(PdfPrinter& printer, const std::function<void(::Canvas&, const QString& face, bool bold)>& draw)
+{
+    printer.BeginDoc();
+    ::Canvas& canvas = printer.Canvas();
+    bool firstPage = true;
+    for (const QString& alias : QFont::substitutions()) {
+        for (const bool bold : {false, true}) {
+            if (!std::exchange(firstPage, false))
+                printer.NewPage();
+            canvas.Font.Name = Utf8ToCp949(alias.toStdString());
+            canvas.Font.Size = 10;
+            canvas.Font.Bold = bold;
+            draw(canvas, alias, bold);
+        }
+    }
+    printer.EndDoc();
+}
+
 TEST(PdfText, EveryAliasedFaceReadsBackWithItsBlanksWhereThePageShowsThem)
 {
     const TempFolder folder("pdf-text");
@@ -54,22 +76,12 @@ TEST(PdfText, EveryAliasedFaceReadsBackWithItsBlanksWhereThePageShowsThem)
     };
     std::vector<Printed> printed;
     printer.SetTitle("Faces");
-    printer.BeginDoc();
-    ::Canvas& canvas = printer.Canvas();
-    for (const QString& alias : QFont::substitutions()) {
-        for (const bool bold : {false, true}) {
-            if (!printed.empty())
-                printer.NewPage();
-            canvas.Font.Name = Utf8ToCp949(alias.toStdString());
-            canvas.Font.Size = 10;
-            canvas.Font.Bold = bold;
-            canvas.TextOut(300, 300, line);
-            Printed& page = printed.emplace_back(Printed{alias.toStdString(), bold, {}});
-            for (std::size_t start = 0; start != std::string::npos; start = line.find_first_not_of(' ', line.find(' ', start)))
-                page.wordStarts.push_back(canvas.TextWidth(line.substr(0, start)));
-        }
-    }
-    printer.EndDoc();
+    PrintEveryAliasedFace(printer, [&](::Canvas& canvas, const QString& face, bool bold) {
+        canvas.TextOut(300, 300, line);
+        Printed& page = printed.emplace_back(Printed{face.toStdString(), bold, {}});
+        for (std::size_t start = 0; start != std::string::npos; start = line.find_first_not_of(' ', line.find(' ', start)))
+            page.wordStarts.push_back(canvas.TextWidth(line.substr(0, start)));
+    });
     ASSERT_GE(printed.size(), 2u);
 
     const fs::path file = printer.LastFile();
@@ -93,6 +105,38 @@ TEST(PdfText, EveryAliasedFaceReadsBackWithItsBlanksWhereThePageShowsThem)
         ASSERT_EQ(onPage.size(), printed[i].wordStarts.size());
         for (std::size_t w = 0; w < onPage.size(); ++w)
             EXPECT_NEAR(onPage[w].xMin - onPage[0].xMin, printed[i].wordStarts[w] * kPointsAPixel, 0.1) << onPage[w].text;
+    }
+}
+
+// A masked amount, its blanks before and after it: it starts where its blanks end and reads back
+// without them, in every face the aliases give, beside a text that starts at the same place.
+TEST(PdfText, AnAmountAfterItsBlanksStartsWhereTheBlanksEnd)
+{
+    const TempFolder folder("pdf-amount");
+    PdfOutput output(folder.Path() / "");
+    PdfPrinter printer(PdfPrinter::DefaultLayout(), kResolution, &output);
+    const std::string blanks = "       ";
+    const std::string amount = "1,000.50US$";
+    std::vector<int> blankWidths;
+    printer.SetTitle("Amounts");
+    PrintEveryAliasedFace(printer, [&](::Canvas& canvas, const QString&, bool) {
+        canvas.TextOut(300, 300, "Start");
+        canvas.TextOut(300, 600, blanks + amount + "  ");
+        blankWidths.push_back(canvas.TextWidth(blanks));
+    });
+
+    const std::vector<std::string> pages = SplitPages(PdfText(printer.LastFile()));
+    const std::vector<PdfWord> words = PdfWords(printer.LastFile());
+    ASSERT_EQ(words.size(), 2 * blankWidths.size());
+    for (std::size_t i = 0; i < blankWidths.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const PdfWord& start = words[2 * i];
+        const PdfWord& shown = words[2 * i + 1];
+        EXPECT_EQ(start.text, "Start");
+        EXPECT_EQ(shown.text, amount);
+        EXPECT_NEAR(shown.xMin - start.xMin, blankWidths[i] * kPointsAPixel, 0.1);
+        ASSERT_LT(i, pages.size());
+        EXPECT_EQ(pages[i].find('\x01'), std::string::npos);
     }
 }
 

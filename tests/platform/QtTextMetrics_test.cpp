@@ -36,6 +36,27 @@ TEST(QtTextMetrics, MeasuresWithTheMappedFixedPitchFace)
     EXPECT_EQ(screen.TextHeight(font, "Y"), screen.TextHeight(font, ""));
 }
 
+// A measurer keeps the widths it measured for each font apart, however many fonts and texts a report
+// asks for: each answer is what a measurer that saw nothing before gives.
+TEST(QtTextMetrics, EveryWidthIsItsOwnFontsWhateverWasMeasuredBefore)
+{
+    const QtTextMetrics printer(600);
+    const std::string texts[] = {"A", "WXZ", "\xB0\xA1 A", "  1,000.50US$"};
+    for (int round = 0; round < 2; ++round) {
+        for (int size = 6; size < 30; ++size) {
+            TFont font = GulimChe(size);
+            font.Bold = size % 2 == 0;
+            for (const std::string& text : texts)
+                EXPECT_EQ(printer.TextWidth(font, text), QtTextMetrics(600).TextWidth(font, text)) << size << " " << text;
+        }
+        // Many texts in one font, then the first again.
+        const TFont font = GulimChe(9);
+        for (int i = 0; i < 5000; ++i)
+            printer.TextWidth(font, std::to_string(i));
+        EXPECT_EQ(printer.TextWidth(font, "12345"), QtTextMetrics(600).TextWidth(font, "12345"));
+    }
+}
+
 // A page is the screen layout scaled by the page's whole ratio to the screen: a font is its screen
 // height times that ratio (not its points at the page's resolution, which make text 4% wider at 600
 // per inch than the cells that hold it).
