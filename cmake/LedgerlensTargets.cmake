@@ -89,6 +89,7 @@ function(ll_add_library name)
     endforeach()
     target_include_directories(${name} BEFORE PRIVATE ${LL_WIDGET_HEADER_GUARD})
     add_dependencies(${name} include_check)
+    set_property(GLOBAL APPEND PROPERTY LL_ENGINE_LIBRARIES ${name})
   endif()
 endfunction()
 
