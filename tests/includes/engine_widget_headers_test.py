@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Each engine library's own compile command, taken from compile_commands.json, compiles a small source
+"""An engine library's own compile command, taken from compile_commands.json, compiles a small source
 that includes nothing of the widgets, and stops with an error on every way of naming a header of Qt
 Widgets or Qt PrintSupport: the build itself keeps widgets out of the engines, whatever their links bring.
 
-Usage: engine_widget_headers_test.py COMPILE_COMMANDS ENGINE_LIBRARY...
+Usage: engine_widget_headers_test.py COMPILE_COMMANDS ENGINE_LIBRARY
 """
 import json
 import os
@@ -49,29 +49,27 @@ def compiles(command, directory, text, folder):
 
 
 def main():
-    with open(sys.argv[1], encoding='utf-8') as commands_file:
-        entries = json.load(commands_file)
+    commands_path, library = sys.argv[1:3]
+    with open(commands_path, encoding='utf-8') as commands_file:
+        command, directory = compile_command(json.load(commands_file), library)
+    if command is None:
+        print(f'{library}: no compile command')
+        return 1
     failures = []
     with tempfile.TemporaryDirectory() as folder:
-        for library in sys.argv[2:]:
-            command, directory = compile_command(entries, library)
-            if command is None:
-                failures.append(f'{library}: no compile command')
-                continue
-            ok, errors = compiles(command, directory, ALLOWED, folder)
-            if not ok:
-                failures.append(f'{library}: a source without widgets does not compile:\n{errors}')
-                continue
-            for include in WIDGET_INCLUDES:
-                ok, errors = compiles(command, directory, f'#include {include}\n', folder)
-                if ok:
-                    failures.append(f'{library}: #include {include} compiles')
-                elif 'widget header' not in errors and 'No such file' not in errors:
-                    failures.append(f'{library}: #include {include} fails for another reason:\n{errors}')
+        ok, errors = compiles(command, directory, ALLOWED, folder)
+        if not ok:
+            print(f'{library}: a source without widgets does not compile:\n{errors}')
+            return 1
+        for include in WIDGET_INCLUDES:
+            ok, errors = compiles(command, directory, f'#include {include}\n', folder)
+            if ok:
+                failures.append(f'#include {include} compiles')
+            elif 'widget header' not in errors and 'No such file' not in errors:
+                failures.append(f'#include {include} fails for another reason:\n{errors}')
     for failure in failures:
-        print(failure)
-    print(f'{len(sys.argv) - 2} engine libraries, {len(WIDGET_INCLUDES)} widget includes each, '
-          f'{len(failures)} failures')
+        print(f'{library}: {failure}')
+    print(f'{library}: {len(WIDGET_INCLUDES)} widget includes, {len(failures)} compiled or failed otherwise')
     return 1 if failures else 0
 
 
