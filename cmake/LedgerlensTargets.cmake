@@ -15,7 +15,6 @@ function(ll_setup_layers)
     list(FILTER folders INCLUDE REGEX "/Qt${module}$")
     list(APPEND widget_header_folders ${folders})
   endforeach()
-  set(LL_WIDGET_HEADER_FOLDERS ${widget_header_folders} CACHE INTERNAL "The folders of Qt's widget headers")
 
   # Qt's include root comes with Qt Core, and with it <QtWidgets/...>: the guard answers those names first.
   set(guard ${CMAKE_BINARY_DIR}/widget-header-guard)
@@ -29,7 +28,7 @@ function(ll_setup_layers)
       endif()
     endforeach()
   endforeach()
-  set(LL_WIDGET_HEADER_GUARD ${guard} CACHE INTERNAL "Headers that stop a widget header in engine code")
+  set(LL_WIDGET_HEADER_GUARD ${guard} PARENT_SCOPE)
 
   # Every #include of the system read against who may include whom, again whenever a source changes.
   set(checked_sources)
@@ -43,11 +42,12 @@ function(ll_setup_layers)
   foreach(folder ${widget_header_folders})
     list(APPEND widget_header_arguments --widget-headers ${folder})
   endforeach()
-  set(LL_CHECK_INCLUDES_COMMAND Python3::Interpreter ${check_includes} --root ${PROJECT_SOURCE_DIR}
-    ${widget_header_arguments} CACHE INTERNAL "The include check, as the build and the tests run it")
+  set(check_command Python3::Interpreter ${check_includes} --root ${PROJECT_SOURCE_DIR} ${widget_header_arguments})
+  # The tests run the same command.
+  set(LL_CHECK_INCLUDES_COMMAND ${check_command} PARENT_SCOPE)
   set(stamp ${CMAKE_BINARY_DIR}/include-check.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND Python3::Interpreter ${check_includes} --root ${PROJECT_SOURCE_DIR} ${widget_header_arguments}
+    COMMAND ${check_command}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${check_includes} ${checked_sources}
     COMMENT "Checking who includes whom"
