@@ -1,8 +1,63 @@
 # Shared helpers for the project's targets.
+#
+# Engines and widgets: an engine library (ll_add_library ENGINE) links no Qt Widgets and has a guard first
+# on its include path that turns every header of Qt Widgets and Qt PrintSupport into a compile error; its
+# sources compile only after the include check has passed. ll_setup_layers() prepares both, once Qt is
+# found and before the first library.
+
+# ll_setup_layers(): the widget-header guard and the include check as a step of the build.
+function(ll_setup_layers)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # The folders of the widget headers, for the guard and for the include check.
+  set(widget_header_folders)
+  foreach(module Widgets PrintSupport)
+    get_target_property(folders Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+    list(FILTER folders INCLUDE REGEX "/Qt${module}$")
+    list(APPEND widget_header_folders ${folders})
+  endforeach()
+
+  # Qt's include root comes with Qt Core, and with it <QtWidgets/...>: the guard answers those names first.
+  set(guard ${CMAKE_BINARY_DIR}/widget-header-guard)
+  foreach(folder ${widget_header_folders})
+    get_filename_component(module ${folder} NAME)
+    file(GLOB headers RELATIVE ${folder} LIST_DIRECTORIES false ${folder}/*)
+    foreach(header ${headers})
+      if(NOT EXISTS ${guard}/${module}/${header})
+        file(WRITE ${guard}/${module}/${header}
+          "#error \"${module}/${header} is a widget header: engine code includes none, widgets live in a widgets/ folder\"\n")
+      endif()
+    endforeach()
+  endforeach()
+  set(LL_WIDGET_HEADER_GUARD ${guard} PARENT_SCOPE)
+
+  # Every #include of the system read against who may include whom, again whenever a source changes.
+  set(checked_sources)
+  foreach(folder formatlib platform browser report sheetloader demos bridge sampledata)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp
+      ${PROJECT_SOURCE_DIR}/${folder}/*.c)
+    list(APPEND checked_sources ${found})
+  endforeach()
+  set(check_includes ${PROJECT_SOURCE_DIR}/scripts/check-includes)
+  set(widget_header_arguments)
+  foreach(folder ${widget_header_folders})
+    list(APPEND widget_header_arguments --widget-headers ${folder})
+  endforeach()
+  set(check_command Python3::Interpreter ${check_includes} --root ${PROJECT_SOURCE_DIR} ${widget_header_arguments})
+  # The tests run the same command.
+  set(LL_CHECK_INCLUDES_COMMAND ${check_command} PARENT_SCOPE)
+  set(stamp ${CMAKE_BINARY_DIR}/include-check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${check_command}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${check_includes} ${checked_sources}
+    COMMENT "Checking who includes whom"
+    VERBATIM)
+  add_custom_target(include_check DEPENDS ${stamp})
+endfunction()
 
 # ll_add_library(NAME [ENGINE] [FOLDERS dirs...] [SOURCES files...] [LINK libs...]): a static library of
 # every .cpp and .h in the calling folder, in the given FOLDERS of it, or of the SOURCES named. Its folders
-# are its include path. ENGINE: a library that links no widgets.
+# are its include path. ENGINE: a library that links no widgets (see above).
 function(ll_add_library name)
   cmake_parse_arguments(ARG "ENGINE" "" "FOLDERS;SOURCES;LINK" ${ARGN})
   if(ARG_SOURCES)
@@ -32,6 +87,9 @@ function(ll_add_library name)
         message(FATAL_ERROR "${name} is an engine library and links ${link}: widgets go into a widget library")
       endif()
     endforeach()
+    target_include_directories(${name} BEFORE PRIVATE ${LL_WIDGET_HEADER_GUARD})
+    add_dependencies(${name} include_check)
+    set_property(GLOBAL APPEND PROPERTY LL_ENGINE_LIBRARIES ${name})
   endif()
 endfunction()
 

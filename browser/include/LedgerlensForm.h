@@ -13,6 +13,9 @@
  * A null handle reads as empty: 0 for numbers, the empty text for texts. Lists, columns and rows are
  * numbered from 0; an index outside them reads as empty too (per-column settings as a column without
  * settings, see LedgerlensGridColumnValue).
+ *
+ * The enumerators' values are part of the interface: a bridge built against an earlier copy of this
+ * header passes the same numbers, so a value never changes and new ones are added at the end.
  */
 #ifndef LEDGERLENS_FORM_H
 #define LEDGERLENS_FORM_H
@@ -28,27 +31,27 @@ typedef struct LedgerlensGrid LedgerlensGrid;
 /* ---- The window's fields --------------------------------------------------------------------------- */
 
 typedef enum LedgerlensFormValueId {
-    LEDGERLENS_FROM_QUERY,      /* 1: the rows came from the query, 0: from the data file */
-    LEDGERLENS_TOTALS_ON,       /* 1: the script configured total rows */
-    LEDGERLENS_FIRST_HEADER,    /* 1: "<FIRSTHEADER>" was given */
-    LEDGERLENS_SKIP_INQUIRY,    /* 1: the no-inquiry mode */
-    LEDGERLENS_AUTO_PRINTED,    /* 1: the no-inquiry mode's print has been started */
-    LEDGERLENS_SHEETS_PER_PAGE  /* 0 (not given), 1, 2 or 4 */
+    LEDGERLENS_FROM_QUERY = 0,     /* 1: the rows came from the query, 0: from the data file */
+    LEDGERLENS_TOTALS_ON = 1,      /* 1: the script configured total rows */
+    LEDGERLENS_FIRST_HEADER = 2,   /* 1: "<FIRSTHEADER>" was given */
+    LEDGERLENS_SKIP_INQUIRY = 3,   /* 1: the no-inquiry mode */
+    LEDGERLENS_AUTO_PRINTED = 4,   /* 1: the no-inquiry mode's print has been started */
+    LEDGERLENS_SHEETS_PER_PAGE = 5 /* 0 (not given), 1, 2 or 4 */
 } LedgerlensFormValueId;
 
 typedef enum LedgerlensFormTextId {
-    LEDGERLENS_DATA_FILE_NAME,
-    LEDGERLENS_DATA_SEPARATOR,
-    LEDGERLENS_QUERY_TEXT,
-    LEDGERLENS_CALL_PROGRAM
+    LEDGERLENS_DATA_FILE_NAME = 0,
+    LEDGERLENS_DATA_SEPARATOR = 1,
+    LEDGERLENS_QUERY_TEXT = 2,
+    LEDGERLENS_CALL_PROGRAM = 3
 } LedgerlensFormTextId;
 
 typedef enum LedgerlensFormListId {
-    LEDGERLENS_TITLES,
-    LEDGERLENS_TAILS,    /* element 0 is the grid component's name during a bridge call */
-    LEDGERLENS_COMMENTS,
-    LEDGERLENS_HEADERS,
-    LEDGERLENS_MASKS
+    LEDGERLENS_TITLES = 0,
+    LEDGERLENS_TAILS = 1, /* element 0 is the grid component's name during a bridge call */
+    LEDGERLENS_COMMENTS = 2,
+    LEDGERLENS_HEADERS = 3,
+    LEDGERLENS_MASKS = 4
 } LedgerlensFormListId;
 
 /* A flag (0 or 1) or number of the window. */
@@ -68,27 +71,27 @@ const LedgerlensGrid* LedgerlensFormGrid(const LedgerlensForm* Form, const char*
 /* ---- The grid ----------------------------------------------------------------------------------------- */
 
 typedef enum LedgerlensGridValueId {
-    LEDGERLENS_ROW_COUNT,       /* rows, header rows included */
-    LEDGERLENS_COL_COUNT,
-    LEDGERLENS_FIXED_ROWS,      /* header rows */
-    LEDGERLENS_FIXED_COLS,
-    LEDGERLENS_FIXED_COLOR,     /* colour 0x00BBGGRR; a system colour has the high byte 0x80 */
-    LEDGERLENS_CENTER_HEADER,   /* 1: header texts are centred */
-    LEDGERLENS_HAS_HEADER_FONT  /* 1: the script gave the headers a font of their own */
+    LEDGERLENS_ROW_COUNT = 0,      /* rows, header rows included */
+    LEDGERLENS_COL_COUNT = 1,
+    LEDGERLENS_FIXED_ROWS = 2,     /* header rows */
+    LEDGERLENS_FIXED_COLS = 3,
+    LEDGERLENS_FIXED_COLOR = 4,    /* colour 0x00BBGGRR; a system colour has the high byte 0x80 */
+    LEDGERLENS_CENTER_HEADER = 5,  /* 1: header texts are centred */
+    LEDGERLENS_HAS_HEADER_FONT = 6 /* 1: the script gave the headers a font of their own */
 } LedgerlensGridValueId;
 
 typedef enum LedgerlensColumnValueId {
-    LEDGERLENS_COL_WIDTH,   /* pixels; -1 for a hidden column */
-    LEDGERLENS_CELL_LINES,  /* n > 1: the column stacks the values of n columns, n < -1: side by side */
-    LEDGERLENS_CELL_ALIGN,  /* 1 left, 2 centre, 3 right */
-    LEDGERLENS_CELL_MERGE,  /* the column owning the column's merged header, -1 for none */
-    LEDGERLENS_CELL_CLEAR,  /* joining of repeated values: 1 equal texts, 2 equal or empty; -1 or 0 none */
-    LEDGERLENS_COL_COLOR    /* background of the column's data cells, 0 for none */
+    LEDGERLENS_COL_WIDTH = 0,  /* pixels; -1 for a hidden column */
+    LEDGERLENS_CELL_LINES = 1, /* n > 1: the column stacks the values of n columns, n < -1: side by side */
+    LEDGERLENS_CELL_ALIGN = 2, /* 1 left, 2 centre, 3 right */
+    LEDGERLENS_CELL_MERGE = 3, /* the column owning the column's merged header, -1 for none */
+    LEDGERLENS_CELL_CLEAR = 4, /* joining of repeated values: 1 equal texts, 2 equal or empty; -1 or 0 none */
+    LEDGERLENS_COL_COLOR = 5   /* background of the column's data cells, 0 for none */
 } LedgerlensColumnValueId;
 
 typedef enum LedgerlensFontId {
-    LEDGERLENS_GRID_FONT,
-    LEDGERLENS_HEADER_FONT  /* the grid font when the headers have none of their own */
+    LEDGERLENS_GRID_FONT = 0,
+    LEDGERLENS_HEADER_FONT = 1 /* the grid font when the headers have none of their own */
 } LedgerlensFontId;
 
 typedef struct LedgerlensFontStyle {

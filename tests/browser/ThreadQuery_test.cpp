@@ -255,7 +255,12 @@ TEST(QueryFetch, RecordsArriveInOrderOnTheMainThreadWithOneRepaintAfterThe50th)
 TEST(DefaultColumns, OneColumnPerFieldMaskedAndAlignedByItsKind)
 {
     struct Case {
-        FieldDescription field;
+        struct {
+            const char* name;
+            TFieldType type;
+            TAlignment alignment;
+            int width;
+        } field;
         std::string sample;
         std::string mask;
         int align;
@@ -283,7 +288,7 @@ TEST(DefaultColumns, OneColumnPerFieldMaskedAndAlignedByItsKind)
     std::vector<FieldDescription> fields;
     std::vector<FieldValue> first;
     for (const Case& c : cases) {
-        fields.push_back(c.field);
+        fields.push_back({c.field.name, c.field.type, c.field.alignment, c.field.width});
         first.push_back({c.sample, {}});
     }
     BrowseGrid browse(std::vector<std::string>(3, "###"));
@@ -298,8 +303,8 @@ TEST(DefaultColumns, OneColumnPerFieldMaskedAndAlignedByItsKind)
     EXPECT_TRUE(grid.CenterHeader);
     EXPECT_FALSE(grid.HasMultiLines);
     for (int i = 0; i < grid.ColCount(); ++i) {
-        SCOPED_TRACE(cases[i].field.FieldName);
-        EXPECT_EQ(grid.Cells(i, 0), cases[i].field.FieldName);
+        SCOPED_TRACE(cases[i].field.name);
+        EXPECT_EQ(grid.Cells(i, 0), cases[i].field.name);
         EXPECT_EQ(grid.ColMasks[i], cases[i].mask);
         EXPECT_EQ(grid.CellAligns[i], cases[i].align);
         EXPECT_EQ(grid.CellLines[i], 1);
