@@ -3,10 +3,13 @@
 // reading through the engine's own connection that the record source reads through too: a SQLite
 // statement stepped on the driver's handle, or the server's rows in single-row mode (how Qt's driver
 // runs a forward-only query) on the driver's connection, every value of every row read and nothing kept.
-// The three measurements take turns, round after round, so that a change in the machine's load falls
-// on all of them; the summary gives each one's median rows a second and the median of the rounds'
-// ratios with their spread. The grid takes the query's default columns, as a script without headers
-// gives it.
+// The three measurements take turns, round after round (five, or --rounds N), so that a change in the
+// machine's load falls on all of them; the summary gives each one's median rows a second and the median
+// of the rounds' ratios with their spread. The grid takes the query's default columns, as a script
+// without headers gives it.
+// Given two cores or more (taskset), the grid's worker and both scans read on the second one and the
+// grid's main thread runs on the first: on a machine whose cores run at different speeds (virtual
+// processors sharing their hosts), a scan on one core against a worker on another measures the cores.
 #include "Aliases.h"
 #include "BenchSupport.h"
 #include "DatabaseConnection.h"
@@ -22,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -45,12 +50,60 @@ constexpr char kQuery[] = "SELECT sale_date, cust_no, company, contact, amt_sale
 // Records a batch holds, as the query worker hands them over.
 constexpr std::size_t kBatchRecords = 4096;
 
-// Rounds of the three measurements.
-constexpr int kRounds = 5;
+// Rounds of the three measurements unless --rounds says otherwise: on a machine whose cores change
+// speed from one second to the next, more rounds steady the medians.
+constexpr int kDefaultRounds = 5;
 
 // Rows a second of each measurement by engine and kind ("SQLite bare scan"), one a round.
 std::map<std::string, std::vector<double>> Rates;
 
+// The core the grid's main thread runs on and the one the reading runs on, when there are two.
+struct Cores {
+    int Main;
+    int Reader;
+};
+std::optional<Cores> Placement;
+
+void RunOn(int core)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    if (pthread_setaffinity_np(pthread_self(), sizeof set, &set) != 0)
+        throw std::runtime_error("cannot move the benchmark to core " + std::to_string(core));
+}
+
+// The first two cores the process may run on; none when it has one.
+std::optional<Cores> ChooseCores()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return std::nullopt;
+    std::vector<int> allowed;
+    for (int core = 0; core < CPU_SETSIZE && allowed.size() < 2; ++core)
+        if (CPU_ISSET(core, &set))
+            allowed.push_back(core);
+    if (allowed.size() < 2)
+        return std::nullopt;
+    return Cores{allowed[0], allowed[1]};
+}
+
+// The reading core for the time a scan runs on this thread.
+class ReadingCore {
+public:
+    ReadingCore()
+    {
+        if (Placement)
+            RunOn(Placement->Reader);
+    }
+    ~ReadingCore()
+    {
+        if (Placement)
+            RunOn(Placement->Main);
+    }
+    ReadingCore(const ReadingCore&) = delete;
+    ReadingCore& operator=(const ReadingCore&) = delete;
+};
 
 void Check(int result, sqlite3* db)
 {
@@ -144,6 +197,7 @@ template <class Scan>
 void MeasureScan(benchmark::State& state, const std::string& key, Scan scan)
 {
     for (auto _ : state) {
+        const ReadingCore core;
         const auto start = std::chrono::steady_clock::now();
         const double cpuBefore = CpuSeconds(RUSAGE_THREAD);
         const long long rows = scan();
@@ -254,8 +308,12 @@ void QueryIntoGrid(benchmark::State& state, const Engine* engine)
         auto grid = std::make_unique<TZuStringGrid>();
         grid->SetTextMetrics(&metrics);
         grid->SetFixedCols(0);
-        if (!grid->StartQuery(kQuery, engine->Alias))
-            throw std::runtime_error("the grid's query did not start");
+        {
+            // The worker takes the core of the thread that starts it.
+            const ReadingCore core;
+            if (!grid->StartQuery(kQuery, engine->Alias))
+                throw std::runtime_error("the grid's query did not start");
+        }
         const double processBefore = CpuSeconds(RUSAGE_SELF);
         const double mainBefore = CpuSeconds(RUSAGE_THREAD);
         grid->WaitForQuery();
@@ -329,6 +387,16 @@ void PrintSummary(const std::string& engine)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    Placement = ChooseCores();
+    if (Placement)
+        RunOn(Placement->Main);
+    int rounds = kDefaultRounds;
+    if (argc == 3 && std::string(argv[1]) == "--rounds")
+        rounds = std::atoi(argv[2]);
+    if ((argc != 1 && argc != 3) || rounds < 1) {
+        std::fprintf(stderr, "usage: query_grid_bench [benchmark options] [--rounds N]\n");
+        return 2;
+    }
     const TempFolder folder("query_grid_bench");
     std::vector<Engine> engines;
     engines.push_back({"SQLite", folder / "aliases.ini", "BENCH"});
@@ -344,7 +412,7 @@ int main(int argc, char** argv)
     } else {
         std::fprintf(stderr, "PostgreSQL skipped: LEDGERLENS_TEST_PG_ALIASES is not set (see scripts/pg-fixture)\n");
     }
-    for (int round = 1; round <= kRounds; ++round)
+    for (int round = 1; round <= rounds; ++round)
         for (const Engine& engine : engines)
             Register(&engine, round);
 
@@ -352,6 +420,9 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (server)
         DropPostgresql(*server);
+    if (Placement)
+        std::printf("Scans and the grid's worker read on core %d, the grid's main thread runs on core %d\n",
+                    Placement->Reader, Placement->Main);
     for (const Engine& engine : engines)
         PrintSummary(engine.Name);
     return 0;

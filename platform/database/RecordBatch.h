@@ -33,13 +33,11 @@ public:
         Take(bytes.size(), 0);
     }
     // A text that the reader converts unless it is plain ASCII: false, appending nothing, when it is not.
-    // The text is checked where it lies, before the copy: reading the copy back at once would wait for
-    // the copy's stores.
     bool AppendText(std::string_view text)
     {
-        if (!IsAscii(text))
+        if (!CopyTellingAscii(text, Reserve(text.size())))
             return false;
-        AppendValue(text);
+        Take(text.size(), 0);
         return true;
     }
     void AppendNumber(double value)

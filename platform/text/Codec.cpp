@@ -92,34 +92,6 @@ char* PutUtf8(char* out, char16_t c)
 
 } // namespace
 
-bool IsAscii(std::string_view bytes)
-{
-    // Eight bytes at a time, the last word overlapping the one before it, so that a short text takes
-    // two loads and no loop over its bytes: every value a query reads passes here.
-    const char* data = bytes.data();
-    const std::size_t size = bytes.size();
-    const auto word = [data](std::size_t at) {
-        std::uint64_t value;
-        std::memcpy(&value, data + at, sizeof value);
-        return value;
-    };
-    std::uint64_t bits = 0;
-    if (size >= 8) {
-        for (std::size_t at = 0; at + 8 <= size; at += 8)
-            bits |= word(at);
-        bits |= word(size - 8);
-    } else if (size >= 4) {
-        std::uint32_t first, last;
-        std::memcpy(&first, data, sizeof first);
-        std::memcpy(&last, data + size - 4, sizeof last);
-        bits = first | last;
-    } else {
-        for (std::size_t at = 0; at < size; ++at)
-            bits |= static_cast<unsigned char>(data[at]);
-    }
-    return (bits & 0x8080808080808080u) == 0;
-}
-
 QString ToQString(std::string_view cp949)
 {
     if (IsAscii(cp949))

@@ -48,9 +48,13 @@ TEST(RecordBatch, ATextThatIsNotPlainAsciiIsRefusedWhereverItsHighByteLies)
             std::string text(length, 'x');
             text[high] = '\x80';
             EXPECT_FALSE(batch.AppendText(text));
-            EXPECT_TRUE(batch.AppendText(std::string(length, '\x7F')));
+            // Each byte its own, so that a byte copied to the wrong place shows.
+            std::string ascii;
+            for (std::size_t i = 0; i < length; ++i)
+                ascii += static_cast<char>(i == 0 ? '\x7F' : 'a' + i);
+            EXPECT_TRUE(batch.AppendText(ascii));
             batch.EndRecord();
-            EXPECT_EQ(Read(batch, 0), (std::vector<std::string>{"kept", std::string(length, '\x7F')}));
+            EXPECT_EQ(Read(batch, 0), (std::vector<std::string>{"kept", ascii}));
         }
 }
 
