@@ -18,7 +18,6 @@ public:
     const std::vector<FieldDescription>& Fields() const override { return records_.Fields(); }
     bool Next() override { return records_.Next(); }
     std::vector<FieldValue> CurrentRecord() const override { return records_.CurrentRecord(); }
-    void ReadCurrentRecord(std::vector<FieldValue>& Record) const override { records_.ReadCurrentRecord(Record); }
     void AppendCurrentRecord(RecordBatch& Batch) const override { records_.AppendCurrentRecord(Batch); }
 
 private:

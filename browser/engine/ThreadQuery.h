@@ -23,7 +23,6 @@ class MainThreadHandOver;
 class TZuStringGrid;
 class TThreadQuery;
 
-
 // Opens a query on the calling thread (the worker's) for a database alias and an SQL text; throws when
 // it cannot connect or open. The system's is OpenAliasQuery; tests give record sources of their own.
 using TQueryOpener = std::function<std::unique_ptr<RecordSource>(const std::string& DatabaseName, const std::string& SQL)>;

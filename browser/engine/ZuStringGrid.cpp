@@ -163,16 +163,10 @@ std::string TZuStringGrid::GetRowAttr(int Row) const
 
 std::vector<std::string> TZuStringGrid::RowTexts(int row) const
 {
-    std::vector<std::string> texts;
-    ReadRowTexts(row, texts);
-    return texts;
-}
-
-void TZuStringGrid::ReadRowTexts(int row, std::vector<std::string>& texts) const
-{
-    texts.resize(ColCount());
+    std::vector<std::string> texts(ColCount());
     for (int c = 0; c < ColCount(); ++c)
         texts[c] = Cells(c, row);
+    return texts;
 }
 
 void TZuStringGrid::SetColumnMasks(std::span<const std::string> Masks)

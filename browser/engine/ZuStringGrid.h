@@ -175,7 +175,6 @@ private:
     static const std::string NoMask;
     void InstallDrawing();
     std::vector<std::string> RowTexts(int row) const;
-    void ReadRowTexts(int row, std::vector<std::string>& texts) const;
     void EvaluateFormulas(std::vector<std::string>& cells) const;
     int FinishRow(int Row);
     double TotalValue(int col, int row) const;

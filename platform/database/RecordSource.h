@@ -76,10 +76,6 @@ public:
     // The current record's values in field order; only after Next() returned true.
     virtual std::vector<FieldValue> CurrentRecord() const = 0;
 
-    // The same into Record, whose room a source may reuse: a reader that keeps its records from one
-    // fetch to the next allocates nothing for values that fit where the last ones were.
-    virtual void ReadCurrentRecord(std::vector<FieldValue>& Record) const { Record = CurrentRecord(); }
-
     // The same appended to Batch (AppendRecord): a reader that batches records copies each value once.
     virtual void AppendCurrentRecord(RecordBatch& Batch) const { AppendRecord(Batch, Fields(), CurrentRecord()); }
 };

@@ -311,25 +311,17 @@ bool SqlRecordSource::NextSqlite()
     throw DatabaseError(fetchError_);
 }
 
+// The values as the batch reading gives them, so that both ways give one text for one value.
 std::vector<FieldValue> SqlRecordSource::CurrentRecord() const
-{
-    std::vector<FieldValue> values;
-    ReadCurrentRecord(values);
-    return values;
-}
-
-void SqlRecordSource::ReadCurrentRecord(std::vector<FieldValue>& Record) const
 {
     RecordBatch batch;
     AppendCurrentRecord(batch);
     BatchRecord read;
     batch.ReadRecord(0, read);
-    Record.resize(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const bool picture = fields_[i].DataType == TFieldType::ftGraphic;
-        Record[i].Text.assign(picture ? std::string_view() : read.Values[i]);
-        Record[i].Picture.assign(picture ? read.Values[i] : std::string_view());
-    }
+    std::vector<FieldValue> values(fields_.size());
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        (fields_[i].DataType == TFieldType::ftGraphic ? values[i].Picture : values[i].Text).assign(read.Values[i]);
+    return values;
 }
 
 void SqlRecordSource::AppendCurrentRecord(RecordBatch& Batch) const

@@ -22,7 +22,6 @@ public:
     const std::vector<FieldDescription>& Fields() const override { return fields_; }
     bool Next() override;
     std::vector<FieldValue> CurrentRecord() const override;
-    void ReadCurrentRecord(std::vector<FieldValue>& Record) const override;
     void AppendCurrentRecord(RecordBatch& Batch) const override;
 
 private:

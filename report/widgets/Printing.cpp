@@ -161,10 +161,31 @@ public:
     }
     std::string ClosingMessage() const { return ClosingText(form_.PrintCancelled, files_); }
 
+    // Page Page is in hand: the bar one step on and the page's number, shown for the run's first page
+    // and then at a bounded rate (the steps between are added at the next showing). Painting the panel
+    // for every page would cost as much as a page of cells.
+    void ShowPage(int page)
+    {
+        ++unshownSteps_;
+        const auto now = std::chrono::steady_clock::now();
+        if (pageShown_ && now - pageShownAt_ < ProgressPaintInterval)
+            return;
+        pageShown_ = true;
+        pageShownAt_ = now;
+        QProgressBar& bar = *form_.ProgressBar1;
+        bar.setValue(std::min(bar.value() + std::exchange(unshownSteps_, 0), bar.maximum()));
+        form_.PrintingPageLabel->setText(QString("PAGE : %1").arg(page + 1));
+        form_.PrintingPageLabel->repaint();
+        bar.repaint();
+    }
+
 private:
     TReportForm& form_;
     std::vector<QPointer<QWidget>> disabled_;
     std::vector<std::filesystem::path> files_;
+    bool pageShown_ = false;
+    std::chrono::steady_clock::time_point pageShownAt_;
+    int unshownSteps_ = 0; // pages in hand since the bar was last set
 };
 
 void TReportForm::done(int result)
@@ -299,18 +320,8 @@ void TReportForm::PrintPagesOneToASheet()
 
     const int first = std::max(FromPage, 1) - 1;
     const int last = std::min(ToPage, PageTotal()) - 1;
-    std::chrono::steady_clock::time_point progressPainted;
     for (int i = first; i <= last; ++i) {
-        // The page in hand shows at a bounded rate, the first always: painting the panel for every
-        // page would cost as much as a page of cells.
-        const auto now = std::chrono::steady_clock::now();
-        if (i == first || now - progressPainted >= ProgressPaintInterval) {
-            progressPainted = now;
-            PrintingPageLabel->setText(QString("PAGE : %1").arg(i + 1));
-            ProgressBar1->setValue(std::min(FromPage + (i - first) + 1, ProgressBar1->maximum()));
-            PrintingPageLabel->repaint();
-            ProgressBar1->repaint();
-        }
+        printRun_->ShowPage(i);
         // What waits in the queue, a click on Cancel among it, is handled before each page.
         ProcessPendingEvents();
         if (PrintCancelled)
@@ -340,10 +351,7 @@ void TReportForm::PrintViaMetafile()
     const int first = std::max(FromPage, 1) - 1;
     const int last = std::min(ToPage, PageTotal()) - 1;
     for (int i = first; i <= last; ++i) {
-        PrintingPageLabel->setText(QString("PAGE : %1").arg(i + 1));
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
-        PrintingPageLabel->repaint();
-        ProgressBar1->repaint();
+        printRun_->ShowPage(i);
         const std::optional<Recording> page = RenderAnyPage(i, RenderMode::PageMetafile);
         printer.SetOrientation(PagesOrientation());
         const TRect paper{0, 0, printer.PageWidth(), printer.PageHeight()};
@@ -367,10 +375,7 @@ void TReportForm::PrintSheets(int sheetMode)
     int sw = 0;
     for (int i = pages.First; i <= pages.Last; ++i) {
         const int slot = (i - pages.First) % sheetMode + 1;
-        PrintingPageLabel->setText(QString("PAGE : %1").arg(i + 1));
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
-        PrintingPageLabel->repaint();
-        ProgressBar1->repaint();
+        printRun_->ShowPage(i);
         const std::optional<Recording> page = RenderAnyPage(i, RenderMode::PageMetafile);
         if (i == pages.First) {
             // The sheet is read in the pages' orientation, whatever an earlier print left.

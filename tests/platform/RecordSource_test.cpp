@@ -294,9 +294,9 @@ TEST_P(RecordSourceOn, DescribesEachDeclaredTypeAndReadsItsValue)
     EXPECT_FALSE(records.Next());
 }
 
-// The query worker reads every record into the room of an earlier one: a value must leave nothing of
-// the one it replaces, a NULL after a picture or a text after a NULL.
-TEST_P(RecordSourceOn, OneRecordReadOverAndOverHoldsEachRowsOwnValues)
+// A record holds its own values and nothing of the one before: a NULL after a picture, a text after a
+// NULL.
+TEST_P(RecordSourceOn, EachRecordHoldsItsOwnValuesOnly)
 {
     DatabaseConnection connection(table_->Alias());
     const std::vector<Column>& columns = table_->Columns();
@@ -306,7 +306,7 @@ TEST_P(RecordSourceOn, OneRecordReadOverAndOverHoldsEachRowsOwnValues)
         std::vector<FieldValue> record;
         for (const bool nullRow : {nulls == "FIRST", nulls != "FIRST"}) {
             ASSERT_TRUE(records.Next());
-            records.ReadCurrentRecord(record);
+            record = records.CurrentRecord();
             ASSERT_EQ(record.size(), columns.size());
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 SCOPED_TRACE(columns[i].declaredType);
@@ -361,7 +361,7 @@ TEST_P(RecordSourceOn, FloatsComeOutAsTheShortestFixedTextOfTheirValue)
         std::array<char, 400> text;
         char* end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed).ptr;
         ASSERT_TRUE(records.Next());
-        records.ReadCurrentRecord(record);
+        record = records.CurrentRecord();
         ASSERT_EQ(record[0].Text, std::string(text.data(), end)) << std::hexfloat << value;
     }
     EXPECT_FALSE(records.Next());
@@ -485,7 +485,7 @@ TEST(SqliteRecordSource, EachValueGoesByWhatItsRowHolds)
     std::vector<FieldValue> record;
     for (const auto& texts : expected) {
         ASSERT_TRUE(records.Next());
-        records.ReadCurrentRecord(record);
+        record = records.CurrentRecord();
         ASSERT_EQ(record.size(), texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(record[i].Text, texts[i]) << "row " << texts[0] << ", column " << i;
@@ -551,7 +551,7 @@ TEST_F(PostgresqlServer, TimesShowWholeSecondsWithOrWithoutFractions)
     std::vector<FieldValue> record;
     for (const auto& [time, timestamp] : expected) {
         ASSERT_TRUE(records.Next());
-        records.ReadCurrentRecord(record);
+        record = records.CurrentRecord();
         EXPECT_EQ(record[0].Text, time);
         EXPECT_EQ(record[1].Text, timestamp);
     }
