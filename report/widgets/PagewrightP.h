@@ -33,6 +33,19 @@ class QRadioButton;
 class QScrollArea;
 class QWidget;
 
+// Says when a display that a long pass keeps changing is due to be painted: at the pass's first step
+// and then at most every 50 ms. Painting the panel at every row or page would cost as much as the pass.
+class PaintPacer {
+public:
+    // The next step begins a pass: it is painted.
+    void Restart() { painted_ = false; }
+    bool Due();
+
+private:
+    bool painted_ = false;
+    std::chrono::steady_clock::time_point paintedAt_;
+};
+
 class TReportForm : public TForm {
 public:
     explicit TReportForm(QWidget* owner = nullptr);
@@ -233,7 +246,7 @@ private:
 
     bool shownFileRead_ = false; // FileName was read and shown: it is deleted with the window
     PrintRun* printRun_ = nullptr;
-    std::chrono::steady_clock::time_point countPainted_; // when the growing page total was last painted
+    PaintPacer countPacer_; // the growing page total's
 };
 
 // The report window of the running call, or null.

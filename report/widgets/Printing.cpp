@@ -24,7 +24,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,9 +31,6 @@
 #include <vector>
 
 namespace {
-
-// How often the progress panel repaints while pages print.
-constexpr std::chrono::milliseconds ProgressPaintInterval{50};
 
 const char PrinterErrorText[] = "Printer Error..";
 const char PrintingText[] = "Printing....";
@@ -161,17 +157,13 @@ public:
     }
     std::string ClosingMessage() const { return ClosingText(form_.PrintCancelled, files_); }
 
-    // Page Page is in hand: the bar one step on and the page's number, shown for the run's first page
-    // and then at a bounded rate (the steps between are added at the next showing). Painting the panel
-    // for every page would cost as much as a page of cells.
+    // Page Page is in hand: the bar one step on and the page's number, shown as the pacer allows (the
+    // steps between are added at the next showing).
     void ShowPage(int page)
     {
         ++unshownSteps_;
-        const auto now = std::chrono::steady_clock::now();
-        if (pageShown_ && now - pageShownAt_ < ProgressPaintInterval)
+        if (!pacer_.Due())
             return;
-        pageShown_ = true;
-        pageShownAt_ = now;
         QProgressBar& bar = *form_.ProgressBar1;
         bar.setValue(std::min(bar.value() + std::exchange(unshownSteps_, 0), bar.maximum()));
         form_.PrintingPageLabel->setText(QString("PAGE : %1").arg(page + 1));
@@ -183,8 +175,7 @@ private:
     TReportForm& form_;
     std::vector<QPointer<QWidget>> disabled_;
     std::vector<std::filesystem::path> files_;
-    bool pageShown_ = false;
-    std::chrono::steady_clock::time_point pageShownAt_;
+    PaintPacer pacer_;
     int unshownSteps_ = 0; // pages in hand since the bar was last set
 };
 

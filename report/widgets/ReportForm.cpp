@@ -42,9 +42,8 @@ constexpr int PreviewWidth = 1000;
 constexpr int PreviewHeight = 672;
 constexpr int ToolTop = 4;
 constexpr int ToolHeight = 26;
-// The growing page total is painted at most this often: a long report's pass would otherwise spend
-// its time on painting.
-constexpr std::chrono::milliseconds CountPaintInterval{50};
+// How often a pacer lets its display be painted.
+constexpr std::chrono::milliseconds PaintInterval{50};
 // How long a window just shown may take to reach the screen before the load goes on regardless.
 constexpr std::chrono::milliseconds ExposeWait{2000};
 
@@ -296,15 +295,23 @@ void TReportForm::PgmLabel2Click() {}
 
 void TReportForm::GroupHideButtonClick() { GroupingBox->hide(); }
 
+bool PaintPacer::Due()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (painted_ && now - paintedAt_ < PaintInterval)
+        return false;
+    painted_ = true;
+    paintedAt_ = now;
+    return true;
+}
+
 void TReportForm::ShowCountedPages(int pages)
 {
     TotalPagePanel->setText(ToQString(FormatNumber(pages, "#,###")));
-    const auto now = std::chrono::steady_clock::now();
-    // The first page's count always shows; later ones as the interval allows.
-    if (pages > 1 && now - countPainted_ < CountPaintInterval)
-        return;
-    countPainted_ = now;
-    TotalPagePanel->repaint();
+    if (pages == 1)
+        countPacer_.Restart();
+    if (countPacer_.Due())
+        TotalPagePanel->repaint();
 }
 
 void TReportForm::RepaintOnScreen()

@@ -183,20 +183,18 @@ void TReportForm::LoadGridFile(const fs::path& File)
     ReleaseReport();
     PrintCancelButton->setEnabled(false);
     try {
-        int shownPercent = -1;
-        const auto progress = [this, &shownPercent](int rows, int position) {
+        PaintPacer pacer;
+        const auto progress = [this, &pacer](int rows, int position) {
             if (position == 0) {
                 ProgressBar1->setRange(0, rows);
                 ProgressBar1->show();
-                shownPercent = -1;
+                pacer.Restart();
             }
+            // A grid's last row always shows: the bar stays full until the next grid begins.
+            if (position < rows && !pacer.Due())
+                return;
             ProgressBar1->setValue(position);
-            // Painted at each step of a hundredth, not at every row of a large grid.
-            const int percent = rows > 0 ? static_cast<int>(static_cast<long long>(position) * 100 / rows) : 100;
-            if (percent != shownPercent) {
-                shownPercent = percent;
-                ProgressBar1->repaint();
-            }
+            ProgressBar1->repaint();
         };
         if (!::LoadGridFile(CurrentReport, File, progress,
                             [](const std::string& text) { Messages().ShowMessage(text); }))

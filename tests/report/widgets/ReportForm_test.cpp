@@ -3,11 +3,13 @@
 #include "ShownReport.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,39 @@ TEST(ReportForm, PageTotalGrowsWhileThePagesAreCounted)
     ASSERT_FALSE(painted.texts.empty());
     EXPECT_EQ(painted.texts.front(), "1");
     EXPECT_EQ(painted.texts.back(), "6");
+}
+
+// The load's bar is painted at a bounded rate, not at every row or hundredth of a long grid, and it ends
+// full for the last grid read.
+TEST(ReportForm, LoadBarPaintsAtABoundedRateAndEndsFull)
+{
+    struct BarPaints : QObject {
+        BarPaints() { QCoreApplication::instance()->installEventFilter(this); }
+        ~BarPaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->objectName() == "ProgressBar1")
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } paints;
+    const auto grid = [](int rows) {
+        std::string text = "<BEGINGRID>^" + std::to_string(rows) + "\r\n<COLWIDTHS>^80\r\n";
+        for (int row = 0; row < rows; ++row)
+            text += "R" + std::to_string(row) + "^16\r\n";
+        return text;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    ShownReport shown("<TITLES>^ROWS\r\n" + grid(20000) + grid(5) + "<END>\r\n");
+    const long long intervals =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 50;
+    QProgressBar* const bar = Find<QProgressBar>(shown.form(), "ProgressBar1");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 5);
+    EXPECT_EQ(bar->value(), 5);
+    // Each showing paints the bar at most twice (its value, then the repaint asked), the window a few times.
+    EXPECT_LE(paints.count, 2 * (intervals + 4) + 6) << "over " << intervals << " intervals of 50 ms";
 }
 
 } // namespace
