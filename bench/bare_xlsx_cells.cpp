@@ -129,6 +129,7 @@ void WriteWorkbook(const char* cellsFile, const char* workbookFile)
             if (f[2] == "1")
                 worksheet_center_horizontally(sheet);
             break;
+        case 'H': worksheet_set_row(sheet, Read<lxw_row_t>(f[1]), Read<double>(f[2]), nullptr); break;
         case 'M':
             worksheet_merge_range(sheet, Read<lxw_row_t>(f[1]), Read<lxw_col_t>(f[2]), Read<lxw_row_t>(f[1]),
                                   Read<lxw_col_t>(f[3]), Unescaped(f[5]).c_str(), formats.at(Read<std::size_t>(f[4])));

@@ -7,6 +7,7 @@ backslashes, tabs, line feeds and carriage returns written as \\\\, \\t, \\n and
                                  a format (numbered from 0 in order); borders as openpyxl names them, - for none
   W<tab>column<tab>width         a column width in characters (column from 0)
   P<tab>top margin<tab>centred   the page set-up (inches, 1 or 0)
+  H<tab>row<tab>height           a row's own height in points, before the row's cells
   M<tab>row<tab>first<tab>last<tab>format<tab>text   a merge of one row (rows and columns from 0)
   C<tab>row<tab>column<tab>format<tab>s|n|b<tab>value   a text, a number or a blank with a format
   X<tab>row<tab>first<tab>last   the selection
@@ -27,9 +28,9 @@ def text(value):
 
 
 def sheet_settings(workbook):
-    """The first sheet's column widths, page set-up, merges and selection, read from its XML as a stream,
-    so that a sheet of a million rows is never held whole."""
-    widths, margin_top, centred, merges, selection = [], 0.75, False, [], "A1"
+    """The first sheet's column widths, row heights, page set-up, merges and selection, read from its XML
+    as a stream, so that a sheet of a million rows is never held whole."""
+    widths, heights, margin_top, centred, merges, selection = [], [], 0.75, False, [], "A1"
     with zipfile.ZipFile(workbook) as archive, archive.open("xl/worksheets/sheet1.xml") as sheet:
         for _, element in ElementTree.iterparse(sheet):
             tag = element.tag[len(MAIN):] if element.tag.startswith(MAIN) else element.tag
@@ -45,12 +46,14 @@ def sheet_settings(workbook):
             elif tag == "selection":
                 selection = element.get("sqref", selection)
             elif tag == "row":
+                if element.get("customHeight") == "1":
+                    heights.append((int(element.get("r")) - 1, element.get("ht")))
                 element.clear()
-    return widths, margin_top, centred, merges, selection
+    return widths, heights, margin_top, centred, merges, selection
 
 
 def main():
-    widths, margin_top, centred, merged_ranges, selection = sheet_settings(sys.argv[1])
+    widths, heights, margin_top, centred, merged_ranges, selection = sheet_settings(sys.argv[1])
     book = openpyxl.load_workbook(sys.argv[1], read_only=True)
     sheet = book.worksheets[0]
     # The sheet may declare a smaller extent than it holds: every row it holds is read.
@@ -85,8 +88,17 @@ def main():
             for column in range(first_col, last_col + 1):
                 if (row, column) != (first_row, first_col):
                     covered.add((row, column))
+    next_height = 0
+
+    def heights_up_to(last_row):
+        nonlocal next_height
+        while next_height < len(heights) and heights[next_height][0] <= last_row:
+            lines.append("H\t%d\t%s" % heights[next_height])
+            next_height += 1
+
     with open(sys.argv[2], "w", encoding="utf-8", newline="\n") as output:
         for row in sheet.iter_rows():
+            heights_up_to(next((cell.row - 1 for cell in row if not isinstance(cell, EmptyCell)), -1))
             for cell in row:
                 if isinstance(cell, EmptyCell) or (cell.row, cell.column) in covered:
                     continue
@@ -108,6 +120,7 @@ def main():
             if len(lines) > 65536:
                 output.write("\n".join(lines) + "\n")
                 lines.clear()
+        heights_up_to(sys.maxsize)
         first_col, first_row, last_col, _ = range_boundaries(selection.split()[0])
         lines.append("X\t%d\t%d\t%d" % (first_row - 1, first_col - 1, last_col - 1))
         output.write("\n".join(lines) + "\n")
