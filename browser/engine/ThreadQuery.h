@@ -77,18 +77,23 @@ private:
     void TakeIn(const RecordBatch& records);
     void EndFetchAtFailure();
 
+    // What the worker reads at every record (terminated_, query_) and what the main thread writes at every
+    // record (row_, taken_, takenRecord_) lie on cache lines of their own, the batches' hand-over on a
+    // third: on one line the two cores would pass it back and forth at every record.
+    static constexpr std::size_t CacheLine = 64;
+
     const TQueryOpener opener_;
-    std::atomic<bool> terminated_{false};
     std::shared_ptr<MainThreadHandOver> handOver_;
-    std::unique_ptr<RecordSource> query_; // worker thread only
     std::vector<FieldDescription> fields_;
-    int row_ = 0;   // main thread: the next grid row to fill
-    int taken_ = 0; // main thread: records taken in
-    BatchRecord takenRecord_; // main thread: the record taken in
+    alignas(CacheLine) std::atomic<bool> terminated_{false};
+    std::unique_ptr<RecordSource> query_; // worker thread only
+    alignas(CacheLine) int row_ = 0; // main thread: the next grid row to fill
+    int taken_ = 0;                  // main thread: records taken in
+    BatchRecord takenRecord_;        // main thread: the record taken in
     // Batches filled and waiting to be taken in, and those taken in, back for the worker to fill again.
     // The worker runs ahead of the main thread by a few batches, so that neither waits for the other
     // at every batch when other work takes their cores for a while.
-    std::mutex batchesMutex_;
+    alignas(CacheLine) std::mutex batchesMutex_;
     std::condition_variable batchReturned_;
     std::deque<RecordBatch> filledBatches_;
     std::vector<RecordBatch> emptyBatches_;
