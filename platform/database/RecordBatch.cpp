@@ -1,5 +1,7 @@
 #include "RecordBatch.h"
 
+#include "DatabaseError.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,10 +16,12 @@ void RecordBatch::Clear()
 void RecordBatch::Grow(std::size_t n)
 {
     constexpr std::size_t kFirstRoom = 64 * 1024;
+    if (n > MaxBytes - size_)
+        throw DatabaseError("Cannot read the query's records: a record is larger than 2 GB.");
     if (bytes_.size() - size_ < n)
-        bytes_.resize(std::max({2 * bytes_.size(), size_ + n, kFirstRoom}));
+        bytes_.resize(std::min(std::max({2 * bytes_.size(), size_ + n, kFirstRoom}), MaxBytes));
     if (values_ == ends_.size())
-        ends_.resize(std::max<std::size_t>(2 * ends_.size(), kFirstRoom / sizeof(std::size_t)));
+        ends_.resize(std::max<std::size_t>(2 * ends_.size(), kFirstRoom / sizeof(std::uint32_t)));
 }
 
 void RecordBatch::DropUnfinishedRecord()

@@ -56,12 +56,17 @@ public:
     // Record r (0 for the first one appended), valid while the batch and Record are unchanged.
     void ReadRecord(std::size_t r, BatchRecord& Record) const;
 
+    // The most bytes a batch holds: a value's end is kept in 31 bits, so that the ends of a batch's
+    // values cross threads in half the cache lines.
+    static constexpr std::size_t MaxBytes = (std::size_t{1} << 31) - 1;
+
 private:
     // Marks the end of a value that is a double's bytes.
-    static constexpr std::size_t NumberMark = std::size_t{1} << 63;
+    static constexpr std::uint32_t NumberMark = std::uint32_t{1} << 31;
 
     std::size_t End(std::size_t value) const { return ends_[value] & ~NumberMark; }
-    // Room for a value of n bytes at the end; the room grows in large steps and is kept.
+    // Room for a value of n bytes at the end; the room grows in large steps, never past MaxBytes (a
+    // DatabaseError), and is kept.
     char* Reserve(std::size_t n)
     {
         if (bytes_.size() - size_ < n || values_ == ends_.size())
@@ -69,16 +74,16 @@ private:
         return bytes_.data() + size_;
     }
     // The value reserved, of n bytes, is taken.
-    void Take(std::size_t n, std::size_t mark)
+    void Take(std::size_t n, std::uint32_t mark)
     {
         size_ += n;
-        ends_[values_++] = size_ | mark;
+        ends_[values_++] = static_cast<std::uint32_t>(size_) | mark;
     }
     void Grow(std::size_t n);
 
     std::vector<char> bytes_; // the room, of which the first size_ bytes are taken
     std::size_t size_ = 0;
-    std::vector<std::size_t> ends_; // where each value's bytes end, record after record; values_ are taken
+    std::vector<std::uint32_t> ends_; // where each value's bytes end, record after record; values_ are taken
     std::size_t values_ = 0;
     std::size_t records_ = 0;
     std::size_t finishedValues_ = 0; // values of the records ended

@@ -1,6 +1,11 @@
 // Records laid end to end: each value read back as it went in, a double as its text, a text that is not
-// plain ASCII refused wherever its high byte lies, an unfinished record dropped, the room used again.
+// plain ASCII refused wherever its high byte lies, an unfinished record dropped, the room used again, a
+// record past the batch's limit refused.
 #include "RecordBatch.h"
+
+#include "DatabaseError.h"
+
+#include <sys/mman.h>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +77,29 @@ TEST(RecordBatch, AnUnfinishedRecordIsDropped)
     EXPECT_EQ(batch.Records(), 2u);
     EXPECT_EQ(Read(batch, 0), (std::vector<std::string>{"first", "1.5"}));
     EXPECT_EQ(Read(batch, 1), (std::vector<std::string>{"second", "-2"}));
+}
+
+// A value that would take the batch past its limit is refused before a byte of it is read or room is
+// made for it; the records ended before stay.
+TEST(RecordBatch, ARecordPastTheLimitIsRefused)
+{
+    // Address space only: no page of it is touched.
+    void* const huge = ::mmap(nullptr, RecordBatch::MaxBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(huge, MAP_FAILED);
+    RecordBatch batch;
+    batch.AppendValue("kept");
+    batch.EndRecord();
+    batch.AppendValue("begun");
+    try {
+        batch.AppendValue(std::string_view(static_cast<const char*>(huge), RecordBatch::MaxBytes));
+        ADD_FAILURE() << "a record past the limit was taken";
+    } catch (const DatabaseError& error) {
+        EXPECT_STREQ(error.what(), "Cannot read the query's records: a record is larger than 2 GB.");
+    }
+    ::munmap(huge, RecordBatch::MaxBytes);
+    batch.DropUnfinishedRecord();
+    EXPECT_EQ(batch.Records(), 1u);
+    EXPECT_EQ(Read(batch, 0), (std::vector<std::string>{"kept"}));
 }
 
 } // namespace
