@@ -17,7 +17,7 @@ void RecordBatch::Grow(std::size_t n)
 {
     constexpr std::size_t kFirstRoom = 64 * 1024;
     if (n > MaxBytes - size_)
-        throw DatabaseError("Cannot read the query's records: a record is larger than 2 GB.");
+        throw DatabaseError(RecordsNotReadText("a record is larger than 2 GB."));
     if (bytes_.size() - size_ < n)
         bytes_.resize(std::min(std::max({2 * bytes_.size(), size_ + n, kFirstRoom}), MaxBytes));
     if (values_ == ends_.size())

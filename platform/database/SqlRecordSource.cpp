@@ -281,7 +281,7 @@ bool SqlRecordSource::Next()
     if (query_.next())
         return true;
     if (query_.lastError().isValid())
-        throw DatabaseError("Cannot read the query's records: " + FromQString(query_.lastError().text()));
+        throw DatabaseError(RecordsNotReadText(FromQString(query_.lastError().text())));
     statement_ = nullptr;
     return false;
 }
@@ -305,8 +305,7 @@ bool SqlRecordSource::NextSqlite()
     // A generic failure names its cause only once the statement is reset.
     if (stepped == SQLITE_ERROR || stepped == SQLITE_CONSTRAINT)
         sqlite3_reset(statement_);
-    fetchError_ = "Cannot read the query's records: " + Utf8ToCp949(sqlite3_errmsg(sqlite3_db_handle(statement_))) +
-                  " Unable to fetch row";
+    fetchError_ = RecordsNotReadText(Utf8ToCp949(sqlite3_errmsg(sqlite3_db_handle(statement_))) + " Unable to fetch row");
     sqlite3_reset(statement_);
     throw DatabaseError(fetchError_);
 }
